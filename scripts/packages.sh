@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Debian packages the project needs, and a helper that installs only the missing ones.
+# Sourced by setup.sh and test.sh.
+
+OXIL_BUILD_PACKAGES=(
+    build-essential cmake pkg-config ccache
+    juce-modules-source
+    libfreetype-dev libfontconfig1-dev libasound2-dev
+    libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
+    zlib1g-dev libpng-dev libjpeg-dev
+    fonts-dejavu-core
+)
+
+OXIL_TEST_PACKAGES=(
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth
+)
+
+oxil_install_packages() {
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        return 0
+    fi
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo="sudo"
+    fi
+    echo "Installing: ${missing[*]}"
+    if [ -z "${OXIL_APT_UPDATED:-}" ]; then
+        $sudo apt-get update -q
+        export OXIL_APT_UPDATED=1
+    fi
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+oxil_jobs() {
+    local n
+    n=$(nproc 2>/dev/null || echo 2)
+    echo "$n"
+}

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what the tests need, builds the test configuration with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs every test. Exits non-zero on any failure.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/packages.sh"
+
+oxil_install_packages "${OXIL_BUILD_PACKAGES[@]}" "${OXIL_TEST_PACKAGES[@]}"
+
+build="$root/build/test"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXIL_TESTS=ON -DOXIL_SANITIZE=ON -DOXIL_BENCH=ON
+cmake --build "$build" -j "$(oxil_jobs)"
+
+# The plug-in is loaded into test hosts; leaks inside the windowing system's libraries are not ours.
+export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"
+export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
+
+cd "$build"
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(oxil_jobs)"
+
+# One short pass of the benchmark proves it runs; its figures are not judged here.
+if [ -x "$build/bench/oxil_bench" ]; then
+    "$build/bench/oxil_bench" --quick
+fi

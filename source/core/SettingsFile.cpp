@@ -1,0 +1,35 @@
+#include "SettingsFile.h"
+
+juce::PropertiesFile::Options oxilSettingsFileOptions()
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "Vornhale Oxil";
+    options.filenameSuffix = ".settings";
+    options.folderName = "Vornhale Audio";
+    options.osxLibrarySubFolder = "Application Support";
+    options.commonToAllUsers = false;
+    options.ignoreCaseOfKeyNames = false;
+    options.doNotSave = false;
+    options.millisecondsBeforeSaving = 3000; // every write saves at once anyway
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    options.processLock = nullptr;
+    return options;
+}
+
+juce::File oxilSettingsFileLocation()
+{
+    const auto options = oxilSettingsFileOptions();
+
+   #if JUCE_LINUX || JUCE_BSD
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+               .getChildFile (options.folderName)
+               .getChildFile (options.applicationName + options.filenameSuffix);
+   #else
+    return options.getDefaultFile();
+   #endif
+}
+
+std::unique_ptr<juce::PropertiesFile> openOxilSettingsFile()
+{
+    return std::make_unique<juce::PropertiesFile> (oxilSettingsFileLocation(), oxilSettingsFileOptions());
+}

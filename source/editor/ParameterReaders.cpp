@@ -1,0 +1,16 @@
+#include "ParameterReaders.h"
+
+#include "PluginProcessor.h"
+
+float parameterValue (OxilAudioProcessor& processor, const char* id, float fallback)
+{
+    if (auto* raw = processor.parameters.getRawParameterValue (id))
+        return raw->load();
+
+    return fallback;
+}
+
+bool parameterIsOn (OxilAudioProcessor& processor, const char* id, bool fallback)
+{
+    return parameterValue (processor, id, fallback ? 1.0f : 0.0f) > 0.5f;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+class OxilAudioProcessor;
+
+// Raw parameter reads for painting code: lock-free, with a fallback for an unknown ID.
+float parameterValue (OxilAudioProcessor& processor, const char* id, float fallback);
+
+// True when the raw value is strictly above 0.5 (so exactly 0.5 is off).
+bool parameterIsOn (OxilAudioProcessor& processor, const char* id, bool fallback);

@@ -1,0 +1,102 @@
+#include "SoundEngine.h"
+
+#include "SignalHelpers.h"
+
+#include <algorithm>
+#include <cmath>
+
+// De-resonator and air shelf. Five band-pass detectors around the focus
+// frequency measure how far each band stands out of the broadband level; a
+// peaking cut per band takes that much out, and the air shelf then lifts the top.
+// The detectors see the signal before the notches, so a cut never feeds back
+// into its own detection. Coefficients are redesigned by the 16-sample refresh.
+
+namespace
+{
+constexpr int numResonanceBands = 5;
+constexpr float bandRatios[numResonanceBands] = { 0.62f, 0.79f, 1.0f, 1.27f, 1.61f };
+constexpr float resonanceQ = 8.0f;
+constexpr float lowestBandFrequency = 100.0f;
+constexpr float highestBandRatio = 0.43f; // of the sample rate, below Nyquist at every rate
+
+constexpr float airShelfDbPerPercent = 0.09f; // air 100 % -> 9 dB
+
+// No cutting below -72 dBFS, full cutting from -60 dBFS.
+constexpr float gateFloorDb = -72.0f;
+constexpr float gateSpanDb = 12.0f;
+
+inline float follow (float level, float input, float attack, float release) noexcept
+{
+    return level + (input - level) * (input > level ? attack : release);
+}
+} // namespace
+
+void SoundEngine::refreshClarityCoefficients (const ControlFrame& frame) noexcept
+{
+    const auto air = makeShelfFilter (sampleRate, frame.airFreq, frame.air * airShelfDbPerPercent * frame.amount, true);
+    toneFilters[3][0].setCoefficients (air);
+    toneFilters[3][1].setCoefficients (air);
+
+    const auto highest = static_cast<float> (highestBandRatio * sampleRate);
+
+    for (int band = 0; band < numResonanceBands; ++band)
+    {
+        float f = bandRatios[band] * frame.resFocus;
+        f = f < lowestBandFrequency ? lowestBandFrequency : std::min (f, highest);
+        resonanceFrequencies[band] = f;
+
+        const auto detector = makeBandPassFilter (sampleRate, f, resonanceQ);
+        const auto notch = makePeakFilter (sampleRate, f, resonanceQ, -resonanceCutDb[band]);
+
+        for (int c = 0; c < 2; ++c)
+        {
+            resonanceDetectors[band][c].setCoefficients (detector);
+            resonanceNotches[band][c].setCoefficients (notch);
+        }
+    }
+
+    resonanceAttackCoefficient = onePoleFromMs (frame.resAttack, sampleRate);
+    resonanceReleaseCoefficient = onePoleFromMs (frame.resRelease, sampleRate);
+}
+
+void SoundEngine::detectResonances (const ControlFrame& frame, const ChainSample& s) noexcept
+{
+    const float broadInput = std::max (std::abs (s.audio[0]), std::abs (s.audio[1]));
+    resonanceBroadLevel = follow (resonanceBroadLevel, broadInput, detectorAttackCoefficient, detectorReleaseCoefficient);
+
+    // Fraction of the broadband level a band may carry before it counts as a resonance.
+    const float threshold = 0.85f - frame.resSensitivity * 0.65f / 100.0f;
+    const float gate = std::clamp ((gainToDb (resonanceBroadLevel) - gateFloorDb) / gateSpanDb, 0.0f, 1.0f);
+    const float depth = std::sqrt (std::clamp (frame.amount * frame.resonance / 100.0f, 0.0f, 1.0f));
+    const float broad = std::max (resonanceBroadLevel, 1.0e-5f);
+
+    for (int band = 0; band < numResonanceBands; ++band)
+    {
+        const float left = resonanceDetectors[band][0].process (s.audio[0]);
+        const float right = resonanceDetectors[band][1].process (s.audio[1]);
+        const float peak = std::max (std::abs (left), std::abs (right));
+
+        float& level = resonanceBandLevels[band];
+        level = follow (level, peak, detectorAttackCoefficient, detectorReleaseCoefficient);
+
+        const float prominence = std::clamp ((level / broad - threshold) / (1.0f - threshold), 0.0f, 1.0f);
+        const float targetCut = depth * frame.resMaxCut * prominence * gate;
+
+        float& cut = resonanceCutDb[band];
+        cut = follow (cut, targetCut, resonanceAttackCoefficient, resonanceReleaseCoefficient);
+        blockMeters.resonanceCutDb = std::max (blockMeters.resonanceCutDb, cut);
+    }
+}
+
+void SoundEngine::applyNotchesAndAir (ChainSample& s) noexcept
+{
+    for (int c = 0; c < 2; ++c)
+    {
+        float x = s.audio[c];
+
+        for (int band = 0; band < numResonanceBands; ++band)
+            x = resonanceNotches[band][c].process (x);
+
+        s.audio[c] = toneFilters[3][c].process (x);
+    }
+}

@@ -1,0 +1,202 @@
+#include "SoundEngine.h"
+
+#include "SignalHelpers.h"
+
+#include <cmath>
+
+namespace
+{
+// A modulation target that is a frame slot: how far a source at full depth moves it, and its range.
+struct ModulatedSlot
+{
+    int target; // ModulationTarget code
+    float ControlFrame::* slot;
+    float scale;
+    float low;
+    float high;
+};
+
+constexpr ModulatedSlot modulatedSlots[] = {
+    { codeOf (ModulationTarget::Oxil),       &ControlFrame::amount,      1.0f,   0.0f,  1.0f },
+    { codeOf (ModulationTarget::Drive),      &ControlFrame::drive,       100.0f, 0.0f,  100.0f },
+    { codeOf (ModulationTarget::Tone),       &ControlFrame::tone,        2.0f,   -1.0f, 1.0f },
+    { codeOf (ModulationTarget::Comp),       &ControlFrame::compression, 100.0f, 0.0f,  100.0f },
+    { codeOf (ModulationTarget::Multiband),  &ControlFrame::ott,         100.0f, 0.0f,  100.0f },
+    { codeOf (ModulationTarget::DeResonate), &ControlFrame::resonance,   100.0f, 0.0f,  100.0f },
+    { codeOf (ModulationTarget::Air),        &ControlFrame::air,         100.0f, 0.0f,  100.0f },
+    { codeOf (ModulationTarget::Width),      &ControlFrame::width,       150.0f, 0.0f,  150.0f },
+    { codeOf (ModulationTarget::Mix),        &ControlFrame::mix,         1.0f,   0.0f,  1.0f },
+};
+
+constexpr int volumeTarget = codeOf (ModulationTarget::Volume);
+constexpr int randomShape = codeOf (LfoShape::Random);
+
+// Cut of the Volume target by one source: a positive depth cuts as the source rises, a negative
+// depth as it falls, up to 30 dB at full depth.
+float volumeCutDb (float depthPercent, float source) noexcept
+{
+    const float d = depthPercent / 100.0f;
+    return d > 0.0f ? -30.0f * d * source : -30.0f * std::abs (d) * (1.0f - source);
+}
+
+// One-pole follower step with separate rise and fall coefficients.
+float follow (float level, float input, float riseCoefficient, float fallCoefficient) noexcept
+{
+    return level + (input - level) * (input > level ? riseCoefficient : fallCoefficient);
+}
+} // namespace
+
+void SoundEngine::runControlPass (const juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
+                                  int usedChannels) noexcept
+{
+    const float* scratchLeft = scratch.getReadPointer (0);
+    const float* scratchRight = scratch.getReadPointer (1);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        ControlFrame frame = nextSmoothedFrame();
+
+        readInputSample (buffer, startSample + i, usedChannels, i);
+        const float detectorInput = std::max (std::abs (scratchLeft[i]), std::abs (scratchRight[i]));
+
+        const float envelope = followEnvelope (detectorInput);
+        const float transient = detectTransient (detectorInput);
+        focusGains[(size_t) i] = followDriveFocus (frame, transient);
+        const float lfo = advanceLfo();
+
+        // The bypass slot ramps over 25 ms; modulation stops once it reaches half way.
+        float volumeDb = 0.0f;
+        if (frame.bypass < 0.5f)
+        {
+            applyModulationRouting (frame, lfo, envelope);
+            volumeDb = volumeModulationDb (frame, lfo, envelope);
+        }
+
+        const bool bypassed = frame.bypass > 0.5f;
+        volumeGains[(size_t) i] = bypassed ? 1.0f : std::pow (10.0f, volumeDb / 20.0f);
+
+        displayLfoValue = lfoSmoothed;
+        displayLfoPhase = static_cast<float> (lfoPhase);
+        displayEnvelope = envelope;
+        displayTransient = transient;
+        displayFocusGain = focusGainState;
+        displayVolumeModulationDb = bypassed ? 0.0f : volumeDb;
+
+        controlFrames[(size_t) i] = frame;
+    }
+}
+
+ControlFrame SoundEngine::nextSmoothedFrame() noexcept
+{
+    ControlFrame frame;
+
+    for (int slot = 0; slot < ControlFrame::numSlots; ++slot)
+        frame[slot] = smoothers[slot].getNextValue();
+
+    return frame;
+}
+
+void SoundEngine::readInputSample (const juce::AudioBuffer<float>& buffer, int bufferIndex, int usedChannels,
+                                   int pieceIndex) noexcept
+{
+    // A mono buffer feeds both sides; a non-finite sample is silence for everything downstream.
+    const float left = finiteOr (buffer.getSample (0, bufferIndex), 0.0f);
+    const float right = finiteOr (buffer.getSample (std::min (1, usedChannels - 1), bufferIndex), 0.0f);
+
+    scratch.setSample (0, pieceIndex, left);
+    scratch.setSample (1, pieceIndex, right);
+
+    blockMeters.inputPeak = std::max ({ blockMeters.inputPeak, std::abs (left), std::abs (right) });
+}
+
+float SoundEngine::followEnvelope (float detectorInput) noexcept
+{
+    envelopeLevel = follow (envelopeLevel, detectorInput, envelopeAttackCoefficient, envelopeReleaseCoefficient);
+
+    // A 24 dB window whose floor moves 0.48 dB per point of sensitivity (-30..-6 dBFS at 50).
+    const float floorDb = (100.0f - envSensitivity) * 0.48f - 54.0f;
+    return clampNanSafe ((gainToDb (envelopeLevel) - floorDb) / 24.0f, 0.0f, 1.0f);
+}
+
+float SoundEngine::detectTransient (float detectorInput) noexcept
+{
+    transientFastLevel = follow (transientFastLevel, detectorInput, transientFastAttackCoefficient,
+                                 transientFastReleaseCoefficient);
+    transientSlowLevel = follow (transientSlowLevel, detectorInput, transientSlowAttackCoefficient,
+                                 transientSlowReleaseCoefficient);
+
+    // Full transient once the fast follower stands 9 dB above the slow one.
+    return clampNanSafe ((gainToDb (transientFastLevel) - gainToDb (transientSlowLevel)) / 9.0f, 0.0f, 1.0f);
+}
+
+float SoundEngine::followDriveFocus (const ControlFrame& frame, float transient) noexcept
+{
+    // Negative focus keeps the saturation on transients, positive focus between them.
+    const float f = frame.driveFocus / 100.0f;
+    const float share = f < 0.0f ? transient : 1.0f - transient;
+    const float target = 1.0f + std::abs (f) * (share - 1.0f);
+
+    focusGainState += (target - focusGainState) * focusCoefficient;
+    return focusGainState;
+}
+
+float SoundEngine::advanceLfo() noexcept
+{
+    const double beats = static_cast<double> (lfoRateBeats<float>[lfoRate]);
+    lfoPhase += (bpm / 60.0) / (beats * sampleRate);
+
+    // The step is below 0.02 of a cycle at every tempo, rate and sample rate: one wrap suffices.
+    if (lfoPhase >= 1.0)
+    {
+        lfoPhase -= 1.0;
+
+        if (lfoShape == randomShape)
+            lfoRandomValue = static_cast<float> (stepNoiseGenerator() & 0xFFFFFFu) / 16777216.0f;
+    }
+
+    float p = static_cast<float> (lfoPhase);
+    p -= std::floor (p);
+
+    const float value = lfoShape == randomShape ? lfoRandomValue : lfoShapeValue (lfoShape, p);
+    lfoSmoothed += (value - lfoSmoothed) * lfoSmoothCoefficient;
+    return lfoSmoothed;
+}
+
+void SoundEngine::applyModulationRouting (ControlFrame& frame, float lfoValue, float envelopeValue) const noexcept
+{
+    const float lfoTerm = lfoValue * frame.lfoDepth / 100.0f;
+    const float envelopeTerm = envelopeValue * frame.envDepth / 100.0f;
+
+    // Both sources may name the same target: their terms add before the one clamp.
+    const auto applyModulation = [&] (int targetIndex, float base, float scale, float low, float high)
+    {
+        const float sum = (targetIndex == lfoTarget ? lfoTerm : 0.0f) + (targetIndex == envTarget ? envelopeTerm : 0.0f);
+        return clampNanSafe (base + scale * sum, low, high);
+    };
+
+    for (const auto& target : modulatedSlots)
+        frame.*target.slot = applyModulation (target.target, frame.*target.slot, target.scale, target.low, target.high);
+}
+
+float SoundEngine::volumeModulationDb (const ControlFrame& frame, float lfoValue, float envelopeValue) const noexcept
+{
+    float dB = 0.0f;
+
+    if (lfoTarget == volumeTarget)
+        dB += volumeCutDb (frame.lfoDepth, lfoValue);
+
+    if (envTarget == volumeTarget)
+        dB += volumeCutDb (frame.envDepth, envelopeValue);
+
+    return dB;
+}
+
+std::uint32_t SoundEngine::stepNoiseGenerator() noexcept
+{
+    std::uint32_t s = noiseState;
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    noiseState = s;
+    return s;
+}

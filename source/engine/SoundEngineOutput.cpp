@@ -1,0 +1,136 @@
+#include "SoundEngine.h"
+
+#include "SignalHelpers.h"
+
+#include <algorithm>
+#include <cmath>
+
+// The end of the base-rate pass: BS.1770 gain match, delta listen, volume
+// modulation, output gain, the peak ceiling, the write to the host buffer, the
+// scope rings and the advance of the per-sample clocks.
+
+namespace
+{
+constexpr double twoPi = 6.283185307179586;
+constexpr double wowHz = 0.37;
+constexpr double flutterHz = 5.7;
+
+constexpr double loudnessOffsetDb = -0.691; // BS.1770 loudness of a K-weighted mean square
+constexpr double loudnessGateDb = -60.0;    // below this the dry input is too quiet to match against
+constexpr float correctionLimitDb = 18.0f;
+
+// How far the processed signal is in the mix: gain match and safety fade out with it.
+inline float engagement (const ControlFrame& frame, float share) noexcept
+{
+    return std::clamp (10.0f * share * frame.amount, 0.0f, 1.0f);
+}
+
+inline int nextIndex (int index, int length) noexcept
+{
+    return index + 1 < length ? index + 1 : 0;
+}
+
+inline double wrapPhase (double phase) noexcept
+{
+    return phase >= twoPi ? phase - twoPi : phase;
+}
+} // namespace
+
+float SoundEngine::applyGainMatch (const ControlFrame& frame, float share, ChainSample& s) noexcept
+{
+    const int readIndex = nextIndex (matchDryIndex, matchDryLength);
+    double sumDry = 0.0;
+    double sumWet = 0.0;
+
+    for (int c = 0; c < 2; ++c)
+    {
+        auto& ring = matchDryRing[c];
+        ring[(size_t) matchDryIndex] = s.dry[c];
+        s.matchedDry[c] = ring[(size_t) readIndex];
+
+        const double kd = dryLoudnessFilters[c].process (static_cast<double> (s.dry[c]));
+        const double kw = wetLoudnessFilters[c].process (static_cast<double> (s.audio[c]));
+        sumDry += kd * kd;
+        sumWet += kw * kw;
+    }
+
+    const auto loudness = static_cast<double> (loudnessCoefficient);
+    dryMeanSquare += (sumDry - dryMeanSquare) * loudness;
+    wetMeanSquare += (sumWet - wetMeanSquare) * loudness;
+
+    const bool gateOpen = 10.0 * std::log10 (std::max (dryMeanSquare, 1.0e-12)) + loudnessOffsetDb > loudnessGateDb
+                       && wetMeanSquare > 1.0e-16;
+
+    if (gateOpen)
+    {
+        const auto target = std::clamp (static_cast<float> (10.0 * std::log10 (dryMeanSquare / wetMeanSquare)),
+                                        -correctionLimitDb, correctionLimitDb);
+        matchCorrectionDb += (static_cast<double> (target) - matchCorrectionDb) * static_cast<double> (correctionCoefficient);
+        blockMeters.loudnessImpactDb = static_cast<float> (10.0 * std::log10 (wetMeanSquare / dryMeanSquare));
+    }
+    else
+    {
+        // Silence holds the correction, so a track that starts again starts matched.
+        blockMeters.loudnessImpactDb = 0.0f;
+    }
+
+    const float applied = (1.0f - frame.bypass) * frame.gainMatch * engagement (frame, share)
+                        * static_cast<float> (matchCorrectionDb);
+    blockMeters.gainMatchDb = applied;
+    return applied;
+}
+
+void SoundEngine::applyOutputGain (const ControlFrame& frame, float matchDb, float volumeGain, ChainSample& s) noexcept
+{
+    const float wet = 1.0f - frame.bypass;
+    const float wetGain = dbToGain (matchDb) * volumeGain;
+    const float deltaShare = wet * frame.delta; // delta subtracts the dry, leaving only what processing changed
+    const float outputGain = dbToGain (wet * frame.output);
+
+    for (int c = 0; c < 2; ++c)
+        s.audio[c] = (s.audio[c] * wetGain - s.matchedDry[c] * deltaShare) * outputGain;
+}
+
+void SoundEngine::applyPeakSafety (const ControlFrame& frame, float share, ChainSample& s) noexcept
+{
+    const float top = dbToGain (frame.ceiling);
+    const float peak = std::max (std::abs (s.audio[0]), std::abs (s.audio[1]));
+    const float target = peak > top ? top / peak : 1.0f;
+
+    // Cuts within the same sample, so even a burst's first sample stays under the ceiling.
+    safetyGain = safetyGain > target ? target : safetyGain + (target - safetyGain) * safetyReleaseCoefficient;
+
+    const float c = engagement (frame, share);
+    const float factor = 1.0f + (3.0f - 2.0f * c) * c * c * frame.safety * (safetyGain - 1.0f);
+
+    s.audio[0] *= factor;
+    s.audio[1] *= factor;
+    blockMeters.gainReductionDb = std::max (blockMeters.gainReductionDb, -gainToDb (factor));
+}
+
+void SoundEngine::writeOutput (juce::AudioBuffer<float>& buffer, int bufferIndex, int usedChannels, const ChainSample& s) noexcept
+{
+    for (int c = 0; c < usedChannels; ++c)
+    {
+        const float value = finiteOr (s.audio[c], 0.0f);
+        buffer.getWritePointer (c)[bufferIndex] = value;
+        blockMeters.outputPeak = std::max (blockMeters.outputPeak, std::abs (value));
+    }
+}
+
+void SoundEngine::writeScope (int pieceIndex, const ChainSample& s) noexcept
+{
+    // Every second sample of a piece is enough for the display.
+    if (meterScope != nullptr && (pieceIndex & 1) == 0)
+        writeScopePair (*meterScope, s.audio[0], s.audio[1]);
+}
+
+void SoundEngine::advanceSampleClocks() noexcept
+{
+    dryAlignIndex = nextIndex (dryAlignIndex, dryAlignLength);
+    wowWriteIndex = nextIndex (wowWriteIndex, wowRingLength);
+    matchDryIndex = nextIndex (matchDryIndex, matchDryLength);
+
+    wowPhase = wrapPhase (wowPhase + twoPi * wowHz / sampleRate);
+    flutterPhase = wrapPhase (flutterPhase + twoPi * flutterHz / sampleRate);
+}

@@ -1,0 +1,107 @@
+#include "SoundEngine.h"
+
+#include "SignalHelpers.h"
+
+#include <algorithm>
+#include <cmath>
+
+// Stereo width, gated tape hiss, the dry/wet mix and the wow and flutter delay.
+// The mixed signal always passes the wow ring; with no modulation its delay is
+// exactly wowBaseDelay samples, so dry and wet leave with the same latency.
+
+namespace
+{
+// Hiss gate: closed below 0.00035 (about -69 dBFS), open from 0.00035 + 1/2500 (about -62.5 dBFS).
+constexpr float hissGateFloor = 0.00035f;
+constexpr float hissGateSlope = 2500.0f;
+constexpr float hissLevelPerPercent = 0.0000035f; // noise 100 % -> 0.00035 of full scale
+
+// Delay swing at depth 1, in seconds, of the two tape oscillators.
+constexpr double wowSwingSeconds = 0.00022;
+constexpr double flutterSwingSeconds = 0.000009;
+} // namespace
+
+float SoundEngine::wetShare (const ControlFrame& frame) noexcept
+{
+    return (1.0f - frame.bypass) * frame.mix * (frame.amount > 1.0e-8f ? 1.0f : 0.0f);
+}
+
+void SoundEngine::applyWidth (const ControlFrame& frame, ChainSample& s) noexcept
+{
+    const float sideGain = (frame.width / 100.0f - 1.0f) * frame.amount + 1.0f;
+    const float mid = (s.audio[0] + s.audio[1]) * 0.5f;
+    const float side = (s.audio[0] - s.audio[1]) * 0.5f * sideGain;
+    s.audio[0] = mid + side;
+    s.audio[1] = mid - side;
+}
+
+void SoundEngine::addHiss (const ControlFrame& frame, ChainSample& s) noexcept
+{
+    // The gate follows the dry input, so a silent track gets no hiss at any setting.
+    const float dryLevel = std::max (std::abs (s.dry[0]), std::abs (s.dry[1]));
+    hissGateLevel += (dryLevel - hissGateLevel)
+                   * (dryLevel > hissGateLevel ? detectorAttackCoefficient : hissGateReleaseCoefficient);
+    const float gate = std::clamp ((hissGateLevel - hissGateFloor) * hissGateSlope, 0.0f, 1.0f);
+
+    // The generator steps every sample whatever the setting, so the sequence runs on.
+    const float n = nextNoise();
+    hissFilterState += (n - hissFilterState) * hissFilterCoefficient;
+    const float hiss = (n - hissFilterState) * hissLevelPerPercent * frame.noise * frame.amount * gate;
+
+    s.audio[0] += hiss;
+    s.audio[1] += hiss;
+}
+
+void SoundEngine::applyMix (float share, ChainSample& s) noexcept
+{
+    for (int c = 0; c < 2; ++c)
+        s.audio[c] = s.dry[c] + (s.audio[c] - s.dry[c]) * share;
+}
+
+void SoundEngine::applyWowFlutter (const ControlFrame& frame, float share, ChainSample& s) noexcept
+{
+    wowRing[0][(size_t) wowWriteIndex] = s.audio[0];
+    wowRing[1][(size_t) wowWriteIndex] = s.audio[1];
+
+    const float depth = share * frame.amount * frame.motionAmount / 100.0f * frame.motionFactor;
+    const auto offset = static_cast<float> ((std::sin (wowPhase) * wowSwingSeconds + std::sin (flutterPhase) * flutterSwingSeconds)
+                                            * static_cast<double> (depth) * sampleRate);
+    const float delay = static_cast<float> (wowBaseDelay) + offset;
+
+    s.audio[0] = readWowDelay (0, delay);
+    s.audio[1] = readWowDelay (1, delay);
+}
+
+float SoundEngine::readWowDelay (int channel, float delaySamples) const noexcept
+{
+    const auto& ring = wowRing[channel];
+    const int n = wowRingLength;
+
+    // Valid delays lie well inside the ring; anything else (including NaN) is held
+    // inside it so the read can neither loop nor index out of range.
+    float delay = std::isfinite (delaySamples) ? delaySamples : static_cast<float> (wowBaseDelay);
+    delay = std::clamp (delay, 0.0f, static_cast<float> (n - 1));
+
+    float pos = static_cast<float> (wowWriteIndex) - delay;
+    if (pos < 0.0f)
+        pos += static_cast<float> (n);
+
+    const int i = static_cast<int> (pos);
+    const float frac = pos - static_cast<float> (i);
+
+    const float y1 = ring[(size_t) (i % n)];
+    if (frac == 0.0f)
+        return y1; // whole-sample delay: the stored sample, bit for bit
+
+    const float y0 = ring[(size_t) ((i - 1 + n) % n)];
+    const float y2 = ring[(size_t) ((i + 1) % n)];
+    const float y3 = ring[(size_t) ((i + 2) % n)];
+
+    // Catmull-Rom through the four neighbours.
+    return y1 + 0.5f * frac * ((y2 - y0) + frac * ((2.0f * y0 - 5.0f * y1 + 4.0f * y2 - y3) + frac * (3.0f * (y1 - y2) + y3 - y0)));
+}
+
+float SoundEngine::nextNoise() noexcept
+{
+    return static_cast<float> (stepNoiseGenerator() & 0xFFFFFFu) / 8388608.0f - 1.0f;
+}
