@@ -50,6 +50,9 @@ public:
     int getMaxBlockSize() const noexcept { return maxBlockSize; }
     double getSampleRate() const noexcept { return sampleRate; }
     bool isPrepared() const noexcept { return oversampler != nullptr; }
+    int getWowBaseDelay() const noexcept { return wowBaseDelay; }
+    int getWowRingLength() const noexcept { return wowRingLength; }
+    float readWowDelayForTest (int channel, float delaySamples) const noexcept { return readWowDelay (channel, delaySamples); }
 
 private:
     // ---- Chain signals of one base-rate sample, index 0 left, 1 right --------------------------

@@ -1,0 +1,235 @@
+#include "PluginProcessor.h"
+
+#include "FactoryPresets.h"
+#include "SoundTree.h"
+#include "UserPresetFiles.h"
+
+#include <cmath>
+#include <optional>
+
+namespace
+{
+    constexpr int currentSchema = 4;
+
+    // Whole number from a stored double, limited to lo..hi; a NaN gives the fallback.
+    int storedInt (double stored, int lo, int hi, int fallback)
+    {
+        if (std::isnan (stored))
+            return fallback;
+
+        return (int) juce::jlimit ((double) lo, (double) hi, stored);
+    }
+
+    // Everything a state brings, read and checked before anything is applied,
+    // so a state that is refused half-way changes nothing.
+    struct DecodedState
+    {
+        juce::ValueTree merged;
+        std::optional<UiSettings> uiSettings;
+        int factoryPreset = 0;
+        int abActive = 0;
+        std::array<juce::ValueTree, 2> slots;
+        bool userPresetActive = false;
+        juce::String userPresetName;
+        std::array<float, OxilAudioProcessor::parameterCount> userPresetValues {};
+    };
+}
+
+void OxilAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto state = parameters.copyState();
+
+    state.setProperty ("schema", currentSchema, nullptr);
+    state.setProperty ("factoryPreset", currentFactoryPreset.load(), nullptr);
+    state.setProperty ("userPreset", userPresetActive ? userPresetName : juce::String(), nullptr);
+    state.setProperty ("abActive", abActive, nullptr);
+
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        if (compareSlots[(size_t) slot].isValid())
+        {
+            auto copy = compareSlots[(size_t) slot].createCopy();
+            copy.setProperty ("slot", slot, nullptr);
+            state.appendChild (copy, nullptr);
+        }
+    }
+
+    const auto ui = getUiSettings();
+    state.setProperty ("uiSize", (double) ui.uiSize, nullptr);
+    state.setProperty ("uiText", (double) ui.uiText, nullptr);
+    state.setProperty ("uiReverseLink", ui.uiReverseLink, nullptr);
+
+    if (const auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void OxilAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // The blob comes from a project file: it may be empty, cut short, foreign
+    // or damaged. Any doubt and the instance stays exactly as it was.
+    const auto xml = readXmlFromStateBlob (data, sizeInBytes);
+
+    if (xml == nullptr || xml->getTagName() != parameters.state.getType().toString())
+        return;
+
+    const auto loaded = juce::ValueTree::fromXml (*xml);
+
+    if (! loaded.isValid())
+        return;
+
+    // A present number attribute that holds no number refuses the whole state.
+    bool refused = false;
+    const auto number = [&refused] (const juce::ValueTree& tree, const char* name, double fallback)
+    {
+        if (! tree.hasProperty (name))
+            return fallback;
+
+        if (const auto parsed = parseStoredNumber (tree.getProperty (name)))
+            return *parsed;
+
+        refused = true;
+        return fallback;
+    };
+
+    DecodedState decoded;
+    decoded.merged = parameters.copyState();
+
+    const auto schema = storedInt (number (loaded, "schema", 1.0), -1000000, 1000000, 1);
+
+    for (int i = 0; i < parameterCount; ++i)
+    {
+        auto* parameter = parameters.getParameter (parameterIDs[i]);
+
+        if (parameter == nullptr)
+            continue;
+
+        auto target = decoded.merged.getChildWithProperty ("id", parameterIDs[i]);
+
+        if (! target.isValid())
+        {
+            target = juce::ValueTree ("PARAM");
+            target.setProperty ("id", parameterIDs[i], nullptr);
+            decoded.merged.appendChild (target, nullptr);
+        }
+
+        // States before gain match existed played without it.
+        auto value = (schema < 3 && juce::String (parameterIDs[i]) == "gainMatch") ? 0.0f : plainDefault (*parameter);
+
+        const auto stored = loaded.getChildWithProperty ("id", parameterIDs[i]);
+
+        if (stored.isValid() && stored.hasProperty ("value"))
+        {
+            if (const auto inRange = storedValueInRange (number (stored, "value", 0.0), *parameter))
+                value = parameter->getNormalisableRange().snapToLegalValue (*inRange);
+        }
+
+        // Stored as the parameter will hold it, so the tree and the parameter agree.
+        target.setProperty ("value", (double) valueAsParameterHoldsIt (*parameter, value), nullptr);
+    }
+
+    decoded.merged.setProperty ("schema", currentSchema, nullptr);
+
+    if (loaded.hasProperty ("uiSize"))
+        decoded.uiSettings = UiSettings::fromStored (number (loaded, "uiSize", 0.85),
+                                                     number (loaded, "uiText", 1.0),
+                                                     (bool) loaded.getProperty ("uiReverseLink", true));
+
+    decoded.factoryPreset = storedInt (number (loaded, "factoryPreset", 0.0), 0, factoryPresetCount - 1, 0);
+    decoded.merged.setProperty ("factoryPreset", decoded.factoryPreset, nullptr);
+
+    for (int i = decoded.merged.getNumChildren(); --i >= 0;)
+        if (decoded.merged.getChild (i).hasType (soundTreeType))
+            decoded.merged.removeChild (i, nullptr);
+
+    decoded.abActive = storedInt (number (loaded, "abActive", 0.0), 0, 1, 0);
+
+    for (const auto& child : loaded)
+    {
+        if (! child.hasType (soundTreeType))
+            continue;
+
+        // Only a slot of exactly 0 or 1 counts; anything else is ignored.
+        const auto slot = child.hasProperty ("slot") ? parseStoredNumber (child.getProperty ("slot")) : std::nullopt;
+
+        if (! slot.has_value() || ! (*slot == 0.0 || *slot == 1.0))
+            continue;
+
+        // Rebuilt from the 46 known values only, each checked and in range.
+        juce::ValueTree sound (soundTreeType);
+
+        for (int i = 0; i < parameterCount; ++i)
+        {
+            auto* parameter = parameters.getParameter (parameterIDs[i]);
+
+            if (! isSoundParameterIndex (i) || parameter == nullptr || ! child.hasProperty (parameterIDs[i]))
+                continue;
+
+            if (const auto inRange = storedValueInRange (number (child, parameterIDs[i], 0.0), *parameter))
+                sound.setProperty (parameterIDs[i], (double) valueAsParameterHoldsIt (*parameter, *inRange), nullptr);
+        }
+
+        decoded.slots[(size_t) (*slot == 0.0 ? 0 : 1)] = sound;
+    }
+
+    if (refused)
+        return;
+
+    // The user preset named by the state only becomes the reference for the
+    // modified test; its values are not applied.
+    const auto storedName = cleanPresetName (loaded.getProperty ("userPreset").toString());
+    const auto presetFile = presetFileInFolder (getUserPresetFolder(), storedName);
+
+    if (presetFile != juce::File())
+    {
+        if (const auto presetXml = readPresetXml (presetFile))
+        {
+            const auto sound = juce::ValueTree::fromXml (*presetXml);
+
+            if (sound.hasType (soundTreeType))
+            {
+                decoded.userPresetActive = true;
+                decoded.userPresetName = storedName;
+
+                for (int i = 0; i < parameterCount; ++i)
+                {
+                    auto* parameter = parameters.getParameter (parameterIDs[i]);
+
+                    if (parameter == nullptr)
+                        continue;
+
+                    auto value = plainDefault (*parameter);
+
+                    if (isSoundParameterIndex (i) && sound.hasProperty (parameterIDs[i]))
+                    {
+                        const auto stored = parseStoredNumber (sound.getProperty (parameterIDs[i])).value_or (0.0);
+
+                        if (const auto inRange = storedValueInRange (stored, *parameter))
+                            value = *inRange;
+                    }
+
+                    decoded.userPresetValues[(size_t) i] = valueAsParameterHoldsIt (*parameter, value);
+                }
+            }
+        }
+    }
+
+    //==========================================================================
+    // Everything checked: apply.
+    if (decoded.uiSettings.has_value())
+        setUiSettings (*decoded.uiSettings, false);
+
+    currentFactoryPreset.store (decoded.factoryPreset);
+
+    compareSlots = decoded.slots;
+    abActive = decoded.abActive;
+
+    parameters.replaceState (decoded.merged);
+    parameters.copyState(); // let the tree settle before the history goes
+    undoManager.clearUndoHistory();
+
+    userPresetActive = decoded.userPresetActive;
+    userPresetName = decoded.userPresetName;
+
+    if (decoded.userPresetActive)
+        userPresetValues = decoded.userPresetValues;
+}

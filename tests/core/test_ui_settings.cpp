@@ -1,0 +1,222 @@
+#include "PluginProcessor.h"
+#include "SettingsFile.h"
+#include "TestHome.h"
+#include "UiSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace
+{
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+
+    UiSettings make (float size, float text, bool link)
+    {
+        UiSettings s;
+        s.uiSize = size;
+        s.uiText = text;
+        s.uiReverseLink = link;
+        return s;
+    }
+
+    void expectSettings (const UiSettings& actual, float size, float text, bool link)
+    {
+        EXPECT_FLOAT_EQ (actual.uiSize, size);
+        EXPECT_FLOAT_EQ (actual.uiText, text);
+        EXPECT_EQ (actual.uiReverseLink, link);
+    }
+}
+
+TEST (UiSettingsRecord, SanitisedBringsEveryFieldIntoRange)
+{
+    struct Case { float size, text; bool link; float expectedSize, expectedText; };
+    const Case cases[] = {
+        { 0.85f, 1.0f, true,  0.85f, 1.0f },
+        { notANumber,   1.2f, true,  0.85f, 1.2f },
+        { infinity,   1.2f, false, 0.85f, 1.2f },
+        { -infinity,  1.2f, true,  0.85f, 1.2f },
+        { 0.5f,  0.5f, true,  0.65f, 0.9f },
+        { 2.0f,  3.0f, false, 1.5f,  1.5f },
+        { 1.0f,  notANumber,  true,  1.0f,  1.0f },
+        { 1.0f,  -infinity, true,  1.0f,  1.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.size) + " " + juce::String (c.text));
+        const auto original = make (c.size, c.text, c.link);
+        expectSettings (original.sanitised(), c.expectedSize, c.expectedText, c.link);
+
+        // The record itself is left alone.
+        EXPECT_EQ (std::isnan (original.uiSize), std::isnan (c.size));
+    }
+}
+
+TEST (UiSettingsRecord, EffectiveTextScaleFollowsTheWindowWhenLinked)
+{
+    struct Case { float size, text; bool link; float expected, tolerance; };
+    const Case cases[] = {
+        { 0.85f, 1.0f, true,  1.297f, 0.005f },
+        { 1.0f,  1.0f, true,  1.0f,   1.0e-6f },
+        { 0.75f, 1.0f, true,  1.584f, 0.005f },
+        { 0.65f, 1.0f, true,  1.7f,   1.0e-6f }, // clamped
+        { 1.15f, 1.0f, true,  0.8f,   1.0e-6f }, // clamped
+        { 1.5f,  1.0f, true,  0.8f,   1.0e-6f },
+        { 0.65f, 1.5f, true,  1.7f,   1.0e-6f },
+        { 1.5f,  0.9f, true,  0.8f,   1.0e-6f },
+        { 0.65f, 1.3f, false, 1.3f,   1.0e-6f }, // unlinked: the sanitised text scale
+        { 1.5f,  3.0f, false, 1.5f,   1.0e-6f },
+        { notANumber,   notANumber,  true,  1.297f, 0.005f },  // sanitised first
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.size) + " " + juce::String (c.text) + (c.link ? " linked" : " unlinked"));
+        EXPECT_NEAR (make (c.size, c.text, c.link).getEffectiveTextScale(), c.expected, c.tolerance);
+    }
+}
+
+TEST (UiSettingsRecord, StoredDoublesAreCheckedBeforeNarrowing)
+{
+    struct Case { double size, text; float expectedSize, expectedText; };
+    const Case cases[] = {
+        { 1.0e300, -1.0e300, 1.5f, 0.9f },
+        { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 0.85f, 1.0f },
+        { 9.0, 0.0, 1.5f, 0.9f },
+        { 0.7, 1.25, 0.7f, 1.25f },
+    };
+
+    for (const auto& c : cases)
+        expectSettings (UiSettings::fromStored (c.size, c.text, false), c.expectedSize, c.expectedText, false);
+}
+
+//==============================================================================
+class SettingsFileTest : public ::testing::Test
+{
+protected:
+    juce::File settingsFile() const
+    {
+        return home.getFolder().getChildFile (".config/Vornhale Audio/Vornhale Oxil.settings");
+    }
+
+    void writeSettingsFile (const juce::String& content) const
+    {
+        ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (settingsFile().replaceWithText (content));
+    }
+
+    static juce::String propertiesXml (const juce::String& size, const juce::String& text, const juce::String& link)
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+               "  <VALUE name=\"uiSize\" val=\"" + size + "\"/>\n"
+               "  <VALUE name=\"uiText\" val=\"" + text + "\"/>\n"
+               "  <VALUE name=\"uiReverseLink\" val=\"" + link + "\"/>\n"
+               "</PROPERTIES>\n";
+    }
+
+    juce::ScopedJuceInitialiser_GUI juceRuntime;
+    ScopedTestHome home;
+};
+
+TEST_F (SettingsFileTest, LivesInThePerUserApplicationDataFolder)
+{
+    EXPECT_EQ (oxilSettingsFileLocation(), settingsFile());
+}
+
+TEST_F (SettingsFileTest, NoFileGivesTheDefaultsAndCreatesNothing)
+{
+    OxilAudioProcessor processor;
+    expectSettings (processor.getUiSettings(), 0.85f, 1.0f, true);
+    EXPECT_FALSE (settingsFile().exists());
+}
+
+TEST_F (SettingsFileTest, SavedSettingsOpenTheNextInstance)
+{
+    {
+        OxilAudioProcessor first;
+        first.setUiSettings (make (2.0f, 1.25f, false), true);
+        expectSettings (first.getUiSettings(), 1.5f, 1.25f, false); // sanitised before it is kept
+    }
+
+    ASSERT_TRUE (settingsFile().existsAsFile());
+    const auto stored = openOxilSettingsFile();
+    EXPECT_EQ (stored->getAllProperties().size(), 3);
+    EXPECT_DOUBLE_EQ (stored->getDoubleValue ("uiSize"), 1.5);
+
+    OxilAudioProcessor second;
+    expectSettings (second.getUiSettings(), 1.5f, 1.25f, false);
+}
+
+TEST_F (SettingsFileTest, SettingsKeptWithoutSaveLeaveTheFileAlone)
+{
+    writeSettingsFile (propertiesXml ("0.7", "1.1", "1"));
+    const auto before = settingsFile().loadFileAsString();
+
+    OxilAudioProcessor processor;
+    expectSettings (processor.getUiSettings(), 0.7f, 1.1f, true);
+
+    processor.setUiSettings (make (1.2f, 1.4f, false), false);
+    expectSettings (processor.getUiSettings(), 1.2f, 1.4f, false);
+    EXPECT_EQ (settingsFile().loadFileAsString(), before);
+
+    OxilAudioProcessor next;
+    expectSettings (next.getUiSettings(), 0.7f, 1.1f, true);
+}
+
+TEST_F (SettingsFileTest, DamagedFilesLoadSafeValues)
+{
+    // exact false: only require a finite, in-range result (how JUCE reads such text is its own affair).
+    struct Case { const char* label; juce::String content; bool exact; float size, text; bool link; };
+    const Case cases[] = {
+        { "not xml",       "\x01\x02 this is not a settings file <<<", true,  0.85f, 1.0f, true },
+        { "empty",         "",                                           true,  0.85f, 1.0f, true },
+        { "other root",    "<OXIL_STATE uiSize=\"1.2\"/>",               true,  0.85f, 1.0f, true },
+        { "too large",     propertiesXml ("9", "9", "0"),                true,  1.5f,  1.5f, false },
+        { "words",         propertiesXml ("banana", "apple", "pear"),    true,  0.65f, 0.9f, false },
+        { "beyond float",  propertiesXml ("1e300", "-1e300", "1"),       true,  1.5f,  0.9f, true },
+        { "beyond double", propertiesXml ("1e999", "-1e999", "1"),       false, 0.0f,  0.0f, true },
+        { "not a number",  propertiesXml ("nan", "inf", "1"),            false, 0.0f,  0.0f, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        writeSettingsFile (c.content);
+        OxilAudioProcessor processor;
+        const auto loaded = processor.getUiSettings();
+
+        if (c.exact)
+        {
+            expectSettings (loaded, c.size, c.text, c.link);
+            continue;
+        }
+
+        EXPECT_TRUE (loaded.uiSize >= 0.65f && loaded.uiSize <= 1.5f) << loaded.uiSize;
+        EXPECT_TRUE (loaded.uiText >= 0.9f && loaded.uiText <= 1.5f) << loaded.uiText;
+    }
+}
+
+TEST_F (SettingsFileTest, AnUnwritableFileNeverStopsTheProcessor)
+{
+    // A plain file where the settings folder should be: the folder cannot be made.
+    const auto blocker = settingsFile().getParentDirectory();
+    ASSERT_TRUE (blocker.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (blocker.replaceWithText ("in the way"));
+
+    OxilAudioProcessor processor;
+    expectSettings (processor.getUiSettings(), 0.85f, 1.0f, true);
+
+    processor.setUiSettings (make (1.1f, 1.2f, false), true);
+    expectSettings (processor.getUiSettings(), 1.1f, 1.2f, false);
+    EXPECT_FALSE (settingsFile().exists());
+
+    // A folder where the file should be.
+    ASSERT_TRUE (blocker.deleteFile());
+    ASSERT_TRUE (settingsFile().createDirectory().wasOk());
+    OxilAudioProcessor second;
+    expectSettings (second.getUiSettings(), 0.85f, 1.0f, true);
+    second.setUiSettings (make (0.7f, 1.0f, true), true);
+    expectSettings (second.getUiSettings(), 0.7f, 1.0f, true);
+}

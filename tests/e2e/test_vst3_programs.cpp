@@ -1,0 +1,165 @@
+// The factory presets as the host's program list, and the state of a
+// preset-loaded instance carried into a second instance, through the built
+// VST3 bundle.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace
+{
+    // Keeps the plug-in's settings file and presets away from the real home folder.
+    class TemporaryHome
+    {
+    public:
+        TemporaryHome()
+        {
+            std::string pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                      .getChildFile ("oxil-e2e-home-XXXXXX").getFullPathName().toStdString();
+            if (::mkdtemp (pattern.data()) != nullptr)
+                folder = juce::File (pattern);
+            ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+            ::unsetenv ("XDG_CONFIG_HOME");
+        }
+
+        ~TemporaryHome()
+        {
+            if (folder.getFullPathName().contains ("oxil-e2e-home-"))
+                folder.deleteRecursively();
+        }
+
+    private:
+        juce::File folder;
+    };
+
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+
+    const char* const programNames[62] = {
+        "Soft Focus", "Amber Keys", "Hushed Tape", "Wide Velvet", "Clean Slate", "Analog Lift", "Dark Velvet",
+        "Golden Presence", "Synth Forward", "Pad Bloom", "Bass Body", "OTT Pulse", "OTT Lift", "Drum Glue",
+        "Drum Snap", "Mixing", "Mix Glue", "Bus Density", "Mastering", "Master Shine", "Master Warm", "Master Air",
+        "Vocal Shine", "Vocal Smooth", "Vocal Presence", "Vocal Deharsh", "Vocal Air", "Gentle Polish", "Hot Tape",
+        "Parallel Smash", "Vocal Upfront", "Bass Grit", "Master Loud", "Crush", "House Pump", "Breathing Drive",
+        "Punch Drive", "Tail Bloom", "Env Oxil", "Wobble Tape", "Gated Shine", "Random Haze", "Afro Perc Silk",
+        "Kick Thump", "Hat Silk", "Transient Oxil", "Tech Bass Bite", "Sub Warm Round", "Melodic Lead Bloom",
+        "Pluck Sparkle", "Rhodes Warmth", "Wide Chorus Drift", "Lo-Fi Cassette", "Dusty Sampler",
+        "Deep House Warmth", "Radio Bright", "Club Master", "Sub Safe Glue", "Vocal Silk Air", "Vocal Chop Pump",
+        "Pad Breath 1/2", "Bar Swell"
+    };
+
+    class Vst3ProgramsTest : public ::testing::Test
+    {
+    protected:
+        static void SetUpTestSuite()
+        {
+            home = std::make_unique<TemporaryHome>();
+            runtime = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+        }
+
+        static void TearDownTestSuite()
+        {
+            runtime.reset();
+            home.reset();
+        }
+
+        void SetUp() override
+        {
+            const juce::File bundle (OXIL_VST3_BUNDLE_PATH);
+            ASSERT_TRUE (bundle.isDirectory()) << bundle.getFullPathName();
+
+            juce::OwnedArray<juce::PluginDescription> found;
+            format.findAllTypesForFile (found, bundle.getFullPathName());
+            ASSERT_EQ (found.size(), 1);
+            description = *found[0];
+        }
+
+        std::unique_ptr<juce::AudioPluginInstance> createInstance()
+        {
+            juce::String error;
+            auto instance = format.createInstanceFromDescription (description, sampleRate, blockSize, error);
+            EXPECT_NE (instance, nullptr) << error;
+            return instance;
+        }
+
+        static std::unique_ptr<TemporaryHome> home;
+        static std::unique_ptr<juce::ScopedJuceInitialiser_GUI> runtime;
+        juce::VST3PluginFormat format;
+        juce::PluginDescription description;
+    };
+
+    std::unique_ptr<TemporaryHome> Vst3ProgramsTest::home;
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> Vst3ProgramsTest::runtime;
+
+    juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name)
+    {
+        for (auto* parameter : instance.getParameters())
+            if (parameter->getName (100) == name)
+                return parameter;
+        return nullptr;
+    }
+
+    // One block of quiet noise, so the instance takes queued parameter changes.
+    void processOneBlock (juce::AudioPluginInstance& instance)
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::Random random (7);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < blockSize; ++i)
+                buffer.setSample (ch, i, (random.nextFloat() - 0.5f) * 0.1f);
+        juce::MidiBuffer midi;
+        instance.processBlock (buffer, midi);
+    }
+}
+
+TEST_F (Vst3ProgramsTest, HostSeesTheFactoryPresetsAsPrograms)
+{
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+
+    ASSERT_EQ (instance->getNumPrograms(), 62);
+    for (int i = 0; i < 62; ++i)
+        EXPECT_EQ (instance->getProgramName (i), programNames[i]) << i;
+
+    EXPECT_EQ (instance->getCurrentProgram(), 0);
+}
+
+TEST_F (Vst3ProgramsTest, SelectingAProgramLoadsItAndTheStateCarriesIt)
+{
+    auto first = createInstance();
+    auto second = createInstance();
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+
+    first->prepareToPlay (sampleRate, blockSize);
+    first->setCurrentProgram (29);
+    processOneBlock (*first);
+
+    auto* mix = findParameter (*first, "Mix");
+    ASSERT_NE (mix, nullptr);
+    EXPECT_NEAR (mix->getValue(), 0.5f, 1.0e-4f) << "Parallel Smash holds Mix at 50";
+    EXPECT_NEAR (findParameter (*first, "Drive")->getValue(), 0.94f, 1.0e-4f);
+    EXPECT_EQ (first->getCurrentProgram(), 29);
+
+    juce::MemoryBlock state;
+    first->getStateInformation (state);
+    ASSERT_GT (state.getSize(), 0u);
+
+    second->setStateInformation (state.getData(), (int) state.getSize());
+
+    const auto& a = first->getParameters();
+    const auto& b = second->getParameters();
+    ASSERT_EQ (a.size(), b.size());
+    ASSERT_GE (a.size(), 50);
+
+    for (int i = 0; i < 50; ++i)
+        EXPECT_NEAR (b[i]->getValue(), a[i]->getValue(), 1.0e-6f) << a[i]->getName (100);
+
+    EXPECT_NEAR (findParameter (*second, "Mix")->getValue(), 0.5f, 1.0e-4f);
+    EXPECT_EQ (second->getCurrentProgram(), 29);
+    first->releaseResources();
+}

@@ -1,0 +1,43 @@
+#include "ProcessorFixture.h"
+
+#include <cstdlib>
+
+void ProcessorFixture::SetUp()
+{
+    if (const char* current = std::getenv ("HOME"))
+    {
+        hadHome = true;
+        previousHome = current;
+    }
+
+    home = juce::File::createTempFile ("oxil-editor-home");
+    ASSERT_TRUE (home.createDirectory().wasOk());
+    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+
+    ownedProcessor = std::make_unique<OxilAudioProcessor>();
+}
+
+void ProcessorFixture::TearDown()
+{
+    ownedProcessor.reset();
+
+    if (hadHome)
+        ::setenv ("HOME", previousHome.toRawUTF8(), 1);
+    else
+        ::unsetenv ("HOME");
+
+    home.deleteRecursively();
+}
+
+void ProcessorFixture::setPlainValue (const char* id, float value)
+{
+    auto* parameter = processor().parameters.getParameter (id);
+    ASSERT_NE (parameter, nullptr) << id;
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+float ProcessorFixture::rawValue (const char* id)
+{
+    auto* raw = processor().parameters.getRawParameterValue (id);
+    return raw != nullptr ? raw->load() : -12345.0f;
+}
