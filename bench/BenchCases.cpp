@@ -25,7 +25,6 @@ std::vector<BenchCase> makeBenchCases()
     everything.lfoDepth = 80.0f;
     everything.envTarget = codeOf (ModulationTarget::DeResonate);
     everything.envDepth = 80.0f;
-    everything.isPlaying = true;
 
     EngineParameters bypassed = defaults;
     bypassed.bypass = true;

@@ -2,5 +2,6 @@
 
 #include <cstddef>
 
-// Bytes currently held through the global allocation functions of this executable.
+// Bytes currently in use on the heap of this process (operator new and malloc alike, since JUCE's
+// buffers come straight from malloc), including the allocator's per-block overhead.
 std::size_t liveHeapBytes();

@@ -14,11 +14,14 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -72,6 +75,7 @@ struct OversamplingFloor
 
     void process (juce::AudioBuffer<float>& buffer)
     {
+        const juce::ScopedNoDenormals noDenormals; // as the engine does, so both pay the same
         for (int start = 0; start < buffer.getNumSamples(); start += preparedMaximum)
         {
             const int n = juce::jmin (preparedMaximum, buffer.getNumSamples() - start);
@@ -117,48 +121,130 @@ Timing timeEngine (const BenchCase& benchCase, const juce::AudioBuffer<float>& i
 void reportMemory (double sampleRate, int blockSize)
 {
     const auto before = liveHeapBytes();
+    auto engine = std::make_unique<SoundEngine>();
+    engine->prepare (sampleRate, blockSize, EngineParameters {});
+    const auto held = liveHeapBytes() - before;
+    std::printf ("memory  %6.1f kHz / %5d: %8.1f KiB owned after prepare (object %zu bytes)\n",
+                 sampleRate / 1000.0, blockSize, (double) held / 1024.0, sizeof (SoundEngine));
+}
+
+struct Options
+{
+    bool quick = false;
+    double seconds = 10.0;
+    int repeats = 1;
+    std::vector<double> rates { 44100.0, 48000.0, 96000.0, 192000.0 };
+    std::vector<int> blockSizes { 32, 512, 1300 };
+    std::vector<std::string> caseNames; // empty: every case
+};
+
+void printUsage()
+{
+    std::printf ("usage: oxil_bench [--quick] [--repeat N] [--seconds S] [--rate HZ]... [--block N]... [--case NAME]...\n"
+                 "  --quick     one short pass at 48 kHz / 512 (proves the benchmark works; CI)\n"
+                 "  --repeat N  run every measurement N times and keep the fastest (noisy machines)\n");
+}
+
+bool parseOptions (int argc, char** argv, Options& options)
+{
+    std::vector<double> rates;
+    std::vector<int> blocks;
+
+    for (int i = 1; i < argc; ++i)
     {
-        auto engine = std::make_unique<SoundEngine>();
-        engine->prepare (sampleRate, blockSize, EngineParameters {});
-        const auto held = liveHeapBytes() - before;
-        std::printf ("memory  %6.1f kHz / %5d: %8.1f KiB owned after prepare\n",
-                     sampleRate / 1000.0, blockSize, (double) held / 1024.0);
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+
+        if (arg == "--quick")
+        {
+            options.quick = true;
+            options.seconds = 1.0;
+            rates = { 48000.0 };
+            blocks = { 512 };
+        }
+        else if (arg == "--repeat" && hasValue)  options.repeats = std::max (1, std::atoi (argv[++i]));
+        else if (arg == "--seconds" && hasValue) options.seconds = std::max (0.1, std::atof (argv[++i]));
+        else if (arg == "--rate" && hasValue)    rates.push_back (std::atof (argv[++i]));
+        else if (arg == "--block" && hasValue)   blocks.push_back (std::max (1, std::atoi (argv[++i])));
+        else if (arg == "--case" && hasValue)    options.caseNames.push_back (argv[++i]);
+        else
+        {
+            printUsage();
+            return false;
+        }
     }
+
+    if (! rates.empty())
+        options.rates = rates;
+    if (! blocks.empty())
+        options.blockSizes = blocks;
+    return true;
+}
+
+bool selected (const Options& options, const char* name)
+{
+    return options.caseNames.empty()
+        || std::find (options.caseNames.begin(), options.caseNames.end(), name) != options.caseNames.end();
+}
+
+// The fastest of several runs: on a shared machine other work only ever adds time.
+Timing fastest (const Timing& a, const Timing& b)
+{
+    Timing best;
+    best.cpuSeconds = std::min (a.cpuSeconds, b.cpuSeconds);
+    best.worstBlockLoad = std::min (a.worstBlockLoad, b.worstBlockLoad);
+    return best;
 }
 } // namespace
 
 int main (int argc, char** argv)
 {
-    const bool quick = argc > 1 && std::strcmp (argv[1], "--quick") == 0;
-    const double seconds = quick ? 1.0 : 10.0;
-    const std::vector<double> rates = quick ? std::vector<double> { 48000.0 } : std::vector<double> { 44100.0, 48000.0, 96000.0, 192000.0 };
-    const std::vector<int> blockSizes = quick ? std::vector<int> { 512 } : std::vector<int> { 32, 512, 1300 };
+    Options options;
+    if (! parseOptions (argc, argv, options))
+        return 2;
+
     const auto cases = makeBenchCases();
 
-    std::printf ("Oxil engine benchmark: %.0f s of audio per run, prepared maximum block %d\n", seconds, preparedMaximum);
+    std::printf ("Oxil engine benchmark: %.0f s of audio per run, prepared maximum block %d, best of %d\n",
+                 options.seconds, preparedMaximum, options.repeats);
     std::printf ("rtf = seconds of audio per CPU second (higher is cheaper); worst = worst block's CPU time / its duration;\n");
     std::printf ("ratio = engine CPU time / floor CPU time (8x oversampling with one tanh per sample)\n\n");
     std::printf ("%-11s %8s %6s %10s %9s %10s %7s\n", "case", "rate", "block", "rtf", "worst%", "floor rtf", "ratio");
 
-    for (const double rate : rates)
+    for (const double rate : options.rates)
     {
-        const auto input = makeProgrammeMaterial (rate, seconds);
+        const auto input = makeProgrammeMaterial (rate, options.seconds);
 
-        for (const int blockSize : blockSizes)
+        for (const int blockSize : options.blockSizes)
         {
-            const Timing floor = timeFloor (input, rate, blockSize);
+            // Floor and cases interleave within each repeat, so a burst of load elsewhere on the
+            // machine hits both sides of a ratio alike.
+            Timing floor { 1.0e30, 1.0e30 };
+            std::vector<Timing> engine (cases.size(), Timing { 1.0e30, 1.0e30 });
 
-            for (const auto& benchCase : cases)
+            for (int repeat = 0; repeat < options.repeats; ++repeat)
             {
-                const Timing engine = timeEngine (benchCase, input, rate, blockSize);
-                std::printf ("%-11s %8.1f %6d %10.1f %9.3f %10.1f %7.2f\n",
-                             benchCase.name, rate / 1000.0, blockSize,
-                             seconds / juce::jmax (1.0e-9, engine.cpuSeconds),
-                             engine.worstBlockLoad * 100.0,
-                             seconds / juce::jmax (1.0e-9, floor.cpuSeconds),
-                             engine.cpuSeconds / juce::jmax (1.0e-9, floor.cpuSeconds));
-                std::fflush (stdout);
+                floor = fastest (floor, timeFloor (input, rate, blockSize));
+
+                for (size_t k = 0; k < cases.size(); ++k)
+                    if (selected (options, cases[k].name))
+                        engine[k] = fastest (engine[k], timeEngine (cases[k], input, rate, blockSize));
             }
+
+            for (size_t k = 0; k < cases.size(); ++k)
+            {
+                if (! selected (options, cases[k].name))
+                    continue;
+
+                std::printf ("%-11s %8.1f %6d %10.1f %9.3f %10.1f %7.2f\n",
+                             cases[k].name, rate / 1000.0, blockSize,
+                             options.seconds / juce::jmax (1.0e-9, engine[k].cpuSeconds),
+                             engine[k].worstBlockLoad * 100.0,
+                             options.seconds / juce::jmax (1.0e-9, floor.cpuSeconds),
+                             engine[k].cpuSeconds / juce::jmax (1.0e-9, floor.cpuSeconds));
+            }
+
+            std::fflush (stdout);
         }
     }
 

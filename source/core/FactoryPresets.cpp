@@ -293,7 +293,7 @@ const FactoryPreset factoryPresets[factoryPresetRowCount] = {
     { "Crush", "Dynamics", sound ([] (EngineParameters& p) {
           p.warmth = 90.0f; p.character = amber; p.drive = 90.0f;
           p.compression = 80.0f; p.threshold = -30.0f; p.ratio = 8.0f;
-          p.attack = 2.0f; p.release = 60.0f; p.makeup = 3.0f;
+          p.attack = 2.0f; p.release = 60.0f; p.makeup = 6.0f;
           p.ott = 60.0f; p.ottTime = 60.0f; p.ottUp = 70.0f;
           p.motionAmount = 0.0f; p.width = 100.0f; p.noise = 0.0f; }) },
 
@@ -398,10 +398,10 @@ const FactoryPreset factoryPresets[factoryPresetRowCount] = {
 
     // Held lead notes grow more drive as they swell.
     { "Melodic Lead Bloom", "Synth", sound ([] (EngineParameters& p) {
-          p.warmth = 50.0f; p.character = amber; p.drive = 40.0f;
+          p.warmth = 50.0f; p.character = amber; p.drive = 30.0f;
           p.air = 20.0f;
           p.envAttack = 80.0f; p.envRelease = 300.0f;
-          p.envTarget = toDrive; p.envDepth = 40.0f;
+          p.envTarget = toDrive; p.envDepth = 30.0f;
           p.width = 120.0f; }) },
 
     // Sparkling plucks: drive on the attacks, bright air.

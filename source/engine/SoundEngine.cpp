@@ -13,6 +13,7 @@ constexpr double minSampleRate = 8000.0;
 constexpr double maxSampleRate = 384000.0;
 constexpr double fallbackSampleRate = 48000.0;
 constexpr double rampSeconds = 0.025;
+constexpr float maxInputMagnitude = 1.0e5f; // +100 dBFS, far above any real signal
 constexpr double twoPi = 6.283185307179586476925;
 
 // Follower coefficient from a time in seconds (no lower limit; prepare only uses fixed times).
@@ -284,6 +285,8 @@ void SoundEngine::process (juce::AudioBuffer<float>& buffer, const EngineParamet
     blockMeters.gainReductionDb = 0.0f;
     blockMeters.resonanceCutDb = 0.0f;
 
+    sanitiseHostInput (buffer);
+
     const int numSamples = buffer.getNumSamples();
 
     for (int start = 0; start < numSamples; start += maxBlockSize)
@@ -311,9 +314,9 @@ void SoundEngine::updateTargets (const EngineParameters& params, bool snap) noex
     constexpr int firstTableSlot = 8; // slots 8..36 follow the parameterSpecs rows
     for (int row = 0; row < parameterSpecCount; ++row)
     {
-        const auto& spec = parameterSpecs[row];
-        targets[firstTableSlot + row] = clampSlot (finiteOr (params.*parameterSpecFields[row], spec.defaultValue),
-                                                   spec.minValue, spec.maxValue);
+        const auto& limits = parameterSpecs[row];
+        targets[firstTableSlot + row] = clampSlot (finiteOr (params.*parameterSpecFields[row], limits.defaultValue),
+                                                   limits.minValue, limits.maxValue);
     }
 
     targets.safety = params.safety ? 1.0f : 0.0f;
@@ -334,6 +337,24 @@ void SoundEngine::updateTargets (const EngineParameters& params, bool snap) noex
             smoother.setCurrentAndTargetValue (value);
         else if (! approximatelyEqualTarget (value, smoother.getTargetValue()))
             smoother.setTargetValue (value); // restarts a full ramp from the current value
+    }
+}
+
+// Both the wet path (the control pass) and the dry path read the host channels, so one
+// corrupt sample is made harmless once, here: non-finite becomes silence, and absurd levels
+// are held where squares and gain stages cannot overflow into infinities that would leave the
+// filters and followers NaN (and the output silent) for good. Channels after the second are
+// not ours to touch.
+void SoundEngine::sanitiseHostInput (juce::AudioBuffer<float>& buffer) const noexcept
+{
+    const int usedChannels = std::min (buffer.getNumChannels(), 2);
+
+    for (int c = 0; c < usedChannels; ++c)
+    {
+        float* samples = buffer.getWritePointer (c);
+
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            samples[i] = clampFinite (samples[i], -maxInputMagnitude, maxInputMagnitude, 0.0f);
     }
 }
 

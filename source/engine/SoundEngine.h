@@ -66,6 +66,7 @@ private:
 
     // ---- Block processing and control pass (SoundEngine.cpp, SoundEngineControlPass.cpp) -----
     void processChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
+    void sanitiseHostInput (juce::AudioBuffer<float>& buffer) const noexcept;
     void publishDisplayValues() noexcept;
 
     void runControlPass (const juce::AudioBuffer<float>& buffer, int startSample, int numSamples, int usedChannels) noexcept;

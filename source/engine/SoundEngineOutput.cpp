@@ -19,6 +19,10 @@ constexpr double loudnessOffsetDb = -0.691; // BS.1770 loudness of a K-weighted 
 constexpr double loudnessGateDb = -60.0;    // below this the dry input is too quiet to match against
 constexpr float correctionLimitDb = 18.0f;
 
+// The gate compares mean squares directly: loudness above loudnessGateDb means a
+// weighted mean square above this, and saves a logarithm per sample in silence.
+const double gateMeanSquare = std::pow (10.0, (loudnessGateDb - loudnessOffsetDb) / 10.0);
+
 // How far the processed signal is in the mix: gain match and safety fade out with it.
 inline float engagement (const ControlFrame& frame, float share) noexcept
 {
@@ -58,8 +62,7 @@ float SoundEngine::applyGainMatch (const ControlFrame& frame, float share, Chain
     dryMeanSquare += (sumDry - dryMeanSquare) * loudness;
     wetMeanSquare += (sumWet - wetMeanSquare) * loudness;
 
-    const bool gateOpen = 10.0 * std::log10 (std::max (dryMeanSquare, 1.0e-12)) + loudnessOffsetDb > loudnessGateDb
-                       && wetMeanSquare > 1.0e-16;
+    const bool gateOpen = dryMeanSquare > gateMeanSquare && wetMeanSquare > 1.0e-16;
 
     if (gateOpen)
     {

@@ -375,3 +375,49 @@ TEST (PlayHeadMapping, ReadsTheHostPlayHead)
     EXPECT_DOUBLE_EQ (read.ppqPosition, 0.0);
     EXPECT_FALSE (read.isPlaying);
 }
+
+TEST_F (ProcessorTest, HostTransportReachesTheEngine)
+{
+    struct FixedPlayHead : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override { return position; }
+        juce::Optional<PositionInfo> position;
+    };
+
+    // LFO at "1/4": one cycle per beat. Its phase after a block shows the tempo,
+    // the position and the transport state the engine was given.
+    struct Case { const char* label; bool hasPlayHead; double bpm; double ppq; bool playing; double expectedPhase; };
+    constexpr double blockBeatsAt120 = 511.0 * 2.0 / 48000.0;
+    const Case cases[] = {
+        { "no play head",             false, 0.0,   0.0,   false, blockBeatsAt120 },
+        { "playing at 120",           true,  120.0, 16.25, true,  0.25 + blockBeatsAt120 },
+        { "playing at 60",            true,  60.0,  2.5,   true,  0.5 + blockBeatsAt120 / 2.0 },
+        { "stopped: position unused", true,  120.0, 16.25, false, blockBeatsAt120 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        ScopedTestHome caseHome;
+        OxilAudioProcessor fresh;
+        fresh.parameters.getParameter ("lfoRate")->setValueNotifyingHost (
+            fresh.parameters.getParameter ("lfoRate")->convertTo0to1 (3.0f));
+
+        FixedPlayHead playHead;
+        juce::AudioPlayHead::PositionInfo info;
+        info.setBpm (c.bpm);
+        info.setPpqPosition (c.ppq);
+        info.setIsPlaying (c.playing);
+        playHead.position = info;
+        if (c.hasPlayHead)
+            fresh.setPlayHead (&playHead);
+
+        fresh.prepareToPlay (48000.0, 512);
+        auto buffer = makeNoise (2, 512, 5);
+        juce::MidiBuffer midi;
+        fresh.processBlock (buffer, midi);
+        EXPECT_NEAR (fresh.meterScope.lfoPhase.load(), c.expectedPhase, 2.0e-3);
+
+        fresh.setPlayHead (nullptr);
+    }
+}

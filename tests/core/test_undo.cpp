@@ -88,6 +88,11 @@ TEST_F (UndoTest, EachActionIsOneNamedStepWithExactlyItsChanges)
         quickEdit (p, "tone", 20.0f);
         const auto beforeAction = valuesOf (p);
 
+        // A named action writes the pending edit into its own step first; an
+        // action without a step leaves that to the tree's timer.
+        if (c.stepName == nullptr)
+            p.parameters.copyState();
+
         c.action (p);
         const auto afterAction = valuesOf (p);
 

@@ -126,7 +126,9 @@ TEST_F (UserPresetTest, NamesBecomeSafeFilesInsideTheFolder)
 
         if (expectSaved)
         {
-            EXPECT_TRUE (presetFolder().getChildFile (expectedName + ".oxilpreset").existsAsFile());
+            // Joined by hand: getChildFile reads a leading "~" as the home folder.
+            const juce::File file (presetFolder().getFullPathName() + "/" + expectedName + ".oxilpreset");
+            EXPECT_TRUE (file.existsAsFile());
             EXPECT_EQ (processor.getCurrentPresetName(), expectedName);
         }
         else

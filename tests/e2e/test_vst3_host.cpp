@@ -34,6 +34,20 @@ namespace
         juce::File folder;
     };
 
+    // The bundle folder from the build, or any path inside it (such as the module's
+    // own folder); OXIL_VST3_BUNDLE in the environment points elsewhere.
+    juce::File findBundle()
+    {
+        const char* overridden = std::getenv ("OXIL_VST3_BUNDLE");
+        juce::File path (juce::String::fromUTF8 (overridden != nullptr ? overridden : OXIL_VST3_BUNDLE_PATH));
+
+        for (auto candidate = path; candidate != candidate.getParentDirectory(); candidate = candidate.getParentDirectory())
+            if (candidate.hasFileExtension ("vst3") && candidate.isDirectory())
+                return candidate;
+
+        return path;
+    }
+
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
 
@@ -54,7 +68,7 @@ namespace
 
         void SetUp() override
         {
-            const juce::File bundle (OXIL_VST3_BUNDLE_PATH);
+            const auto bundle = findBundle();
             ASSERT_TRUE (bundle.isDirectory()) << bundle.getFullPathName();
 
             juce::OwnedArray<juce::PluginDescription> found;
@@ -79,6 +93,16 @@ namespace
 
     std::unique_ptr<TemporaryHome> Vst3HostTest::home;
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> Vst3HostTest::runtime;
+
+    // The plug-in reports a new latency through the host's restart callback, which
+    // arrives on the host's message loop; run the loop until it has (or time runs out).
+    void prepareAndSettle (juce::AudioPluginInstance& instance)
+    {
+        instance.prepareToPlay (sampleRate, blockSize);
+
+        for (int attempt = 0; attempt < 100 && instance.getLatencySamples() == 0; ++attempt)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
 
     juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name)
     {
@@ -164,7 +188,7 @@ TEST_F (Vst3HostTest, LatencyAndLayouts)
     auto instance = createInstance();
     ASSERT_NE (instance, nullptr);
 
-    instance->prepareToPlay (sampleRate, blockSize);
+    prepareAndSettle (*instance);
     EXPECT_EQ (instance->getLatencySamples(), 617);
     EXPECT_EQ (instance->getMainBusNumInputChannels(), 2);
     EXPECT_EQ (instance->getMainBusNumOutputChannels(), 2);
@@ -193,7 +217,7 @@ TEST_F (Vst3HostTest, BypassedBlocksCarryTheDelayedInput)
     auto instance = createInstance();
     ASSERT_NE (instance, nullptr);
 
-    instance->prepareToPlay (sampleRate, blockSize);
+    prepareAndSettle (*instance);
     const int latency = instance->getLatencySamples();
     ASSERT_GT (latency, 0);
 

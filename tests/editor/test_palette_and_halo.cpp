@@ -1,5 +1,6 @@
 #include "Halo.h"
 #include "Palette.h"
+#include "RecordingContext.h"
 
 #include <gtest/gtest.h>
 
@@ -62,23 +63,22 @@ TEST (RadialHalo, AlphaFallsOffAlongTheRadiusFromTheColoursOwnAlpha)
 
 TEST (RadialHalo, EmptyAreaDrawsNothingAndLeavesTheContextUsable)
 {
-    juce::Image image (juce::Image::ARGB, 60, 60, true);
-    {
-        juce::Graphics g (image);
-        fillRadialHalo (g, { 10.0f, 10.0f, 0.0f, 30.0f }, amber);
-        fillRadialHalo (g, { 10.0f, 10.0f, 30.0f, 0.0f }, amber);
-        fillRadialHalo (g, {}, amber);
+    RecordingCanvas canvas (60, 60);
 
-        // The state is untouched: a plain fill still lands where it should.
-        g.setColour (juce::Colours::white);
-        g.fillRect (40, 40, 5, 5);
-    }
+    fillRadialHalo (canvas.g, { 10.0f, 10.0f, 0.0f, 30.0f }, amber);
+    fillRadialHalo (canvas.g, { 10.0f, 10.0f, 30.0f, 0.0f }, amber);
+    fillRadialHalo (canvas.g, {}, amber);
+    EXPECT_TRUE (canvas.context.fills.empty()) << "no fill under a singular transform";
+
+    // The state is untouched: a plain fill still lands where it should.
+    canvas.g.setColour (juce::Colours::white);
+    canvas.g.fillRect (40, 40, 5, 5);
 
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x)
-            ASSERT_EQ (image.getPixelAt (x, y).getAlpha(), 0) << x << ", " << y;
+            ASSERT_EQ (canvas.image.getPixelAt (x, y).getAlpha(), 0) << x << ", " << y;
 
-    EXPECT_EQ (image.getPixelAt (42, 42).getAlpha(), 255);
+    EXPECT_EQ (canvas.image.getPixelAt (42, 42).getAlpha(), 255);
 }
 
 TEST (HaloPath, WidestFaintestStrokeFirstAndOpaqueCoreLast)

@@ -101,7 +101,7 @@ TEST (CardLists, EachGroupListsItsCardsInDisplayOrder)
     EXPECT_TRUE (controlsForGroup (-1).empty());
     EXPECT_TRUE (controlsForGroup (6).empty());
 
-    // "driveFocus" comes from the modulation table; every other Drive card from the spec table.
+    // "driveFocus" comes from the modulation table; every other Drive card from parameterSpecs.
     const auto drive = controlsForGroup (0);
     EXPECT_EQ (drive[1].kind, CardEntry::modulationRow);
     EXPECT_EQ (drive[0].kind, CardEntry::specRow);
@@ -153,7 +153,7 @@ TEST_F (CardTest, ValueTextPerUnit)
         { "ratio", 2.0, "2.0:1" },
         { "threshold", -3.5, "-3.5 dB" },
         { "lowGain", -0.04, "0.0 dB" },          // no "-0.0 dB"
-        { "makeup", 3.0, "3.0 dB" },             // spec-table rows never show a plus
+        { "makeup", 3.0, "3.0 dB" },             // parameterSpecs rows never show a plus
         { "drive", 35.0, "35%" },
         { "drive", 47.25, "47.25%" },
         { "drive", -0.04, "0%" },

@@ -79,7 +79,7 @@ TEST (DeResonator, LeavesWhiteNoiseAndQuietSinesAlone)
     {
         SoundEngine engine;
         prepareEngine (engine, params);
-        auto buffer = makeNoise (0.17f, static_cast<int> (rate)); // about -20 dBFS RMS
+        auto buffer = makeNoise (0.17f, 512 * 94); // about -20 dBFS RMS, whole blocks
         float largestCut = 0.0f;
         for (int start = 0; start < buffer.getNumSamples(); start += 512)
         {
@@ -176,7 +176,7 @@ TEST (Air, ShelfMatchesTheDisplayCurveAndZeroAirChangesNothing)
     prepareEngine (engine, params);
     const auto input = makeNoise (0.3f, 8192);
     const auto output = processedCopy (engine, input, params);
-    EXPECT_EQ (maxDeviationFromDelayed (output, input, engine.latencySamples), 0.0f);
+    EXPECT_LT (maxDeviationFromDelayed (output, input, engine.latencySamples), 1.0e-7f); // mid/side rounding only
 }
 
 TEST (ToneAndAir, EngineResponseEqualsTheDisplayCurve)

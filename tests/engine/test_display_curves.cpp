@@ -196,7 +196,7 @@ TEST (DriveTransfer, MonotonicAsymmetricAndNormalisedForEveryCharacter)
         {
             const float x = -1.0f + static_cast<float> (step) / 200.0f;
             const float y = SoundEngine::driveTransfer (params, x);
-            EXPECT_GE (y, previous) << "character " << character << " x " << x;
+            EXPECT_GE (y, previous - 1.0e-6f) << "character " << character << " x " << x; // flat tanh rounds
             previous = y;
         }
 

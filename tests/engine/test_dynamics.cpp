@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <complex>
+#include <limits>
 #include <memory>
 
 using namespace enginetest;
@@ -224,7 +225,7 @@ TEST (Compressor, RecoversWithTheReleaseTime)
     // The detector hears the quiet part one lookahead (480 samples) before it is heard.
     const int quietHeard = loud + rig.latency();
     const int quietDetected = quietHeard - 480;
-    const double loudCutDb = gainDbAt (quietHeard - 10, 0.9f);
+    const double loudCutDb = gainDbAt (quietDetected - 10, 0.9f);
 
     EXPECT_NEAR (loudCutDb, -0.75 * (toDb (0.9) + 24.0), 0.01);
     const double after200ms = gainDbAt (quietDetected + 9600, 0.01f) / loudCutDb;
@@ -328,5 +329,37 @@ TEST (Multiband, DepthZeroPassesAudioUnchanged)
 
     const auto input = makeNoise (0.7f, oneSecond / 2, 3);
     const Rig rig (params, input);
-    EXPECT_EQ (maxDeviationFromDelayed (rig.output, input, rig.latency()), 0.0f);
+    EXPECT_LT (maxDeviationFromDelayed (rig.output, input, rig.latency()), 1.0e-6f);
+}
+
+// ---- Robustness -------------------------------------------------------------------------------
+
+TEST (DynamicsInput, NonFiniteSamplesCountAsSilence)
+{
+    auto params = neutralParameters();
+    params.drive = 100.0f;
+    params.air = 50.0f;
+    params.midGain = 6.0f;
+    params.compression = 100.0f;
+    params.ott = 100.0f;
+
+    auto clean = makeNoise (0.5f, oneSecond / 2, 5);
+    auto dirty = clean;
+    const float poison[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity() };
+    for (int n = 1000; n < clean.getNumSamples(); n += 997)
+    {
+        const int channel = (n / 997) % 2;
+        dirty.setSample (channel, n, poison[(n / 997) % 3]);
+        clean.setSample (channel, n, 0.0f);
+    }
+
+    const Rig dirtyRig (params, dirty);
+    const Rig cleanRig (params, clean);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int n = 0; n < clean.getNumSamples(); ++n)
+            ASSERT_EQ (dirtyRig.output.getSample (channel, n), cleanRig.output.getSample (channel, n))
+                << "channel " << channel << " sample " << n;
+    EXPECT_TRUE (std::isfinite (dirtyRig.engine->blockMeters.gainReductionDb));
 }

@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+constexpr float quietNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
 
 juce::AudioBuffer<float> noiseBuffer (int channels, int samples, float level, unsigned seed)
@@ -337,4 +337,55 @@ TEST (EngineLifecycle, ResetClearsTheBlockMetersAndDisplayState)
     EXPECT_EQ (scope.transientAmount.load(), 0.0f);
     EXPECT_EQ (scope.lfoValue.load(), 0.0f);
     EXPECT_EQ (scope.focusGain.load(), 1.0f);
+}
+
+// One corrupt host sample must not poison the chain: the output stays finite, and once the
+// input is sane again the sound comes back.
+TEST (EngineLifecycle, AbsurdInputSamplesNeverLeaveTheOutputBrokenOrSilent)
+{
+    const float bursts[] = { quietNaN, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                             1.0e30f, -3.0e38f, 1.0e5f };
+
+    EngineParameters params;
+    params.warmth = 100.0f;
+    params.drive = 100.0f;
+    params.compression = 100.0f;
+    params.ott = 100.0f;
+    params.resonance = 100.0f;
+    params.air = 100.0f;
+    params.gainMatch = true;
+
+    for (float burst : bursts)
+    {
+        SoundEngine engine;
+        engine.prepare (48000.0, 512, params);
+
+        juce::AudioBuffer<float> buffer (3, 512);
+        for (int i = 0; i < 512; ++i)
+        {
+            buffer.setSample (0, i, i % 2 == 0 ? burst : -burst);
+            buffer.setSample (1, i, burst);
+            buffer.setSample (2, i, quietNaN); // a third channel is passed through untouched
+        }
+        engine.process (buffer, params);
+        EXPECT_TRUE (std::isnan (buffer.getSample (2, 100))) << burst;
+
+        float peak = 0.0f;
+        for (int block = 0; block < 400; ++block) // about four seconds of a -10 dBFS sine
+        {
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < 512; ++i)
+                    buffer.setSample (c, i, 0.3f * std::sin (0.05f * (float) (i + 512 * block)));
+            engine.process (buffer, params);
+
+            peak = 0.0f;
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < 512; ++i)
+                {
+                    ASSERT_TRUE (std::isfinite (buffer.getSample (c, i))) << burst << " block " << block;
+                    peak = std::max (peak, std::abs (buffer.getSample (c, i)));
+                }
+        }
+        EXPECT_GT (peak, 0.1f) << burst;
+    }
 }

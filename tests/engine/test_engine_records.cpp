@@ -9,6 +9,7 @@
 #include <type_traits>
 
 static_assert (std::is_trivially_copyable_v<EngineParameters>, "records are copied by value");
+static_assert (std::is_aggregate_v<EngineParameters>, "factory presets are written as constant rows");
 static_assert (std::is_trivially_copyable_v<BlockMeters>);
 static_assert (sizeof (int) == 4 && sizeof (float) == 4 && sizeof (double) == 8);
 static_assert (std::atomic<float>::is_always_lock_free, "display values must be plain stores on the audio thread");

@@ -200,6 +200,8 @@ TEST (Realtime, FailedPrepareLeavesTheEngineUnprepared)
     }
     ASSERT_GT (prepareAllocations, oversamplerAllocations);
 
+    int failedPrepares = 0;
+
     // The engine also allocates the oversampler object itself, ahead of its internals.
     for (long failAt = oversamplerAllocations + 1; failAt < prepareAllocations; ++failAt)
     {
@@ -224,6 +226,7 @@ TEST (Realtime, FailedPrepareLeavesTheEngineUnprepared)
         if (! threw)
             continue; // that allocation was not the engine's own
 
+        ++failedPrepares;
         EXPECT_FALSE (engine.isPrepared()) << failAt;
         auto buffer = noiseBuffer (2, 4096, 9);
         const auto original = buffer;
@@ -239,4 +242,6 @@ TEST (Realtime, FailedPrepareLeavesTheEngineUnprepared)
         EXPECT_TRUE (engine.isPrepared());
         engine.process (buffer, {});
     }
+
+    EXPECT_GE (failedPrepares, 10); // every ring and per-sample vector was tried
 }

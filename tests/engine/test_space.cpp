@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 using namespace enginetest;
@@ -25,6 +26,15 @@ juce::AudioBuffer<float> midSide (const juce::AudioBuffer<float>& mid, const juc
         buffer.setSample (0, n, mid.getSample (0, n) + side.getSample (0, n));
         buffer.setSample (1, n, mid.getSample (0, n) - side.getSample (0, n));
     }
+    return buffer;
+}
+
+// Both channels equal to the mono signal (the width stage is then exact).
+juce::AudioBuffer<float> stereoOf (const juce::AudioBuffer<float>& mono)
+{
+    juce::AudioBuffer<float> buffer (2, mono.getNumSamples());
+    buffer.copyFrom (0, 0, mono, 0, 0, mono.getNumSamples());
+    buffer.copyFrom (1, 0, mono, 0, 0, mono.getNumSamples());
     return buffer;
 }
 
@@ -61,9 +71,7 @@ TEST (Width, ScalesTheSideByWidthAndWarmthAndNeverTheMid)
 
         SoundEngine midEngine;
         prepareEngine (midEngine, params);
-        juce::AudioBuffer<float> mid (2, length);
-        mid.copyFrom (0, 0, midInput, 0, 0, length);
-        mid.copyFrom (1, 0, midInput, 0, 0, length);
+        const auto mid = stereoOf (midInput);
         const auto midOutput = processedCopy (midEngine, mid, params);
         EXPECT_EQ (maxDeviationFromDelayed (midOutput, mid, midEngine.latencySamples), 0.0f)
             << "width " << testCase.width << " warmth " << testCase.warmth;
@@ -243,11 +251,51 @@ TEST (WowFlutter, MotionOffIsAnExactDelay)
 {
     auto params = fullMotion();
     params.motion = false;
-    const auto input = makeNoise (0.3f, 8192);
+    const auto input = stereoOf (makeNoise (0.3f, 8192, 1, 1));
     SoundEngine engine;
     prepareEngine (engine, params);
     const auto output = processedCopy (engine, input, params);
     EXPECT_EQ (maxDeviationFromDelayed (output, input, engine.latencySamples), 0.0f);
+}
+
+TEST (WowFlutter, CubicReadReturnsStoredSamplesAndCatmullRomMidpoints)
+{
+    auto params = neutralParameters();
+    const int length = 4096;
+    const auto input = makeNoise (0.3f, length, 21);
+    SoundEngine engine;
+    prepareEngine (engine, params);
+    processedCopy (engine, input, params);
+
+    // The ring holds the mixed signal, which here is the input (the wow delay comes after it).
+    const int base = engine.getWowBaseDelay();
+    const int ringLength = engine.getWowRingLength();
+    ASSERT_EQ (base, wowBaseDelayFor (rate));
+    ASSERT_EQ (ringLength, base + 48 + 16);
+    const int ahead = engine.latencySamples - base;
+    const auto stored = [&] (int channel, int age) { return input.getSample (channel, length - age - ahead); };
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        for (int age = 1; age < ringLength; ++age)
+            ASSERT_NEAR (engine.readWowDelayForTest (channel, static_cast<float> (age)), stored (channel, age), 1.0e-7f)
+                << "channel " << channel << " delay " << age;
+
+        for (int age = 2; age < ringLength - 2; ++age)
+        {
+            const float expected = (-stored (channel, age + 2) + 9.0f * stored (channel, age + 1) + 9.0f * stored (channel, age)
+                                    - stored (channel, age - 1)) / 16.0f;
+            ASSERT_NEAR (engine.readWowDelayForTest (channel, static_cast<float> (age) + 0.5f), expected, 1.0e-6f)
+                << "channel " << channel << " delay " << age << ".5";
+        }
+    }
+
+    // Wild delays stay inside the ring; a NaN delay reads at the centre.
+    for (float wild : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                        -std::numeric_limits<float>::infinity(), 1.0e30f, -1.0e30f, -3.0f })
+        EXPECT_TRUE (std::isfinite (engine.readWowDelayForTest (1, wild))) << wild;
+    EXPECT_EQ (engine.readWowDelayForTest (0, std::numeric_limits<float>::quiet_NaN()),
+               engine.readWowDelayForTest (0, static_cast<float> (base)));
 }
 
 TEST (WowFlutter, DelaySwingsAtTheSpecifiedDepthAndRate)
