@@ -142,7 +142,7 @@ void printUsage()
 {
     std::printf ("usage: oxil_bench [--quick] [--repeat N] [--seconds S] [--rate HZ]... [--block N]... [--case NAME]...\n"
                  "  --quick     one short pass at 48 kHz / 512 (proves the benchmark works; CI)\n"
-                 "  --repeat N  run every measurement N times and keep the fastest (noisy machines)\n");
+                 "  --repeat N  run every measurement N times: fastest rtf, median ratio (noisy machines)\n");
 }
 
 bool parseOptions (int argc, char** argv, Options& options)
@@ -205,10 +205,10 @@ int main (int argc, char** argv)
 
     const auto cases = makeBenchCases();
 
-    std::printf ("Oxil engine benchmark: %.0f s of audio per run, prepared maximum block %d, best of %d\n",
+    std::printf ("Oxil engine benchmark: %.0f s of audio per run, prepared maximum block %d, %d run(s) per figure\n",
                  options.seconds, preparedMaximum, options.repeats);
     std::printf ("rtf = seconds of audio per CPU second (higher is cheaper); worst = worst block's CPU time / its duration;\n");
-    std::printf ("ratio = engine CPU time / floor CPU time (8x oversampling with one tanh per sample)\n\n");
+    std::printf ("ratio = engine CPU time / floor CPU time (8x oversampling with one tanh per sample), median of paired runs\n\n");
     std::printf ("%-11s %8s %6s %10s %9s %10s %7s\n", "case", "rate", "block", "rtf", "worst%", "floor rtf", "ratio");
 
     for (const double rate : options.rates)
@@ -217,31 +217,37 @@ int main (int argc, char** argv)
 
         for (const int blockSize : options.blockSizes)
         {
-            // Floor and cases interleave within each repeat, so a burst of load elsewhere on the
-            // machine hits both sides of a ratio alike.
-            Timing floor { 1.0e30, 1.0e30 };
-            std::vector<Timing> engine (cases.size(), Timing { 1.0e30, 1.0e30 });
-
-            for (int repeat = 0; repeat < options.repeats; ++repeat)
+            // Each engine run is paired with a floor run just before it, and the ratio is the median
+            // over the pairs: a burst of load elsewhere on the machine then hits both sides of a
+            // ratio alike, or only a pair that the median drops. rtf and worst are the best runs.
+            for (const auto& benchCase : cases)
             {
-                floor = fastest (floor, timeFloor (input, rate, blockSize));
-
-                for (size_t k = 0; k < cases.size(); ++k)
-                    if (selected (options, cases[k].name))
-                        engine[k] = fastest (engine[k], timeEngine (cases[k], input, rate, blockSize));
-            }
-
-            for (size_t k = 0; k < cases.size(); ++k)
-            {
-                if (! selected (options, cases[k].name))
+                if (! selected (options, benchCase.name))
                     continue;
 
+                Timing floor { 1.0e30, 1.0e30 };
+                Timing engine { 1.0e30, 1.0e30 };
+                std::vector<double> ratios;
+
+                for (int repeat = 0; repeat < options.repeats; ++repeat)
+                {
+                    const Timing floorRun = timeFloor (input, rate, blockSize);
+                    const Timing engineRun = timeEngine (benchCase, input, rate, blockSize);
+                    floor = fastest (floor, floorRun);
+                    engine = fastest (engine, engineRun);
+                    ratios.push_back (engineRun.cpuSeconds / juce::jmax (1.0e-9, floorRun.cpuSeconds));
+                }
+
+                std::sort (ratios.begin(), ratios.end());
+                const double medianRatio = ratios.size() % 2 == 1 ? ratios[ratios.size() / 2]
+                                                                  : 0.5 * (ratios[ratios.size() / 2 - 1] + ratios[ratios.size() / 2]);
+
                 std::printf ("%-11s %8.1f %6d %10.1f %9.3f %10.1f %7.2f\n",
-                             cases[k].name, rate / 1000.0, blockSize,
-                             options.seconds / juce::jmax (1.0e-9, engine[k].cpuSeconds),
-                             engine[k].worstBlockLoad * 100.0,
+                             benchCase.name, rate / 1000.0, blockSize,
+                             options.seconds / juce::jmax (1.0e-9, engine.cpuSeconds),
+                             engine.worstBlockLoad * 100.0,
                              options.seconds / juce::jmax (1.0e-9, floor.cpuSeconds),
-                             engine[k].cpuSeconds / juce::jmax (1.0e-9, floor.cpuSeconds));
+                             medianRatio);
             }
 
             std::fflush (stdout);

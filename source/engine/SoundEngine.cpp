@@ -238,6 +238,8 @@ void SoundEngine::reset() noexcept
     blockMeters.resonanceCutDb = 0.0f;
 
     // The filters were just set to identity; design them again from the settings in force.
+    toneDesignValid = false;
+    clarityDesignValid = false;
     ControlFrame current;
     for (int slot = 0; slot < ControlFrame::numSlots; ++slot)
         current[slot] = smoothers[slot].getCurrentValue();
@@ -336,7 +338,12 @@ void SoundEngine::updateTargets (const EngineParameters& params, bool snap) noex
         if (snap)
             smoother.setCurrentAndTargetValue (value);
         else if (! approximatelyEqualTarget (value, smoother.getTargetValue()))
+        {
             smoother.setTargetValue (value); // restarts a full ramp from the current value
+            anySmootherRamping = true;
+        }
+
+        smootherTargets[slot] = smoother.getTargetValue();
     }
 }
 
@@ -377,8 +384,13 @@ void SoundEngine::publishDisplayValues() noexcept
     scope.focusGain.store (displayFocusGain, relaxed);
     scope.volumeModulationDb.store (displayVolumeModulationDb, relaxed);
 
+    // The multiband stage skips the band levels while it has no depth; the display's are worked
+    // out here from the mean squares, which the stage always follows.
     for (int band = 0; band < 3; ++band)
+    {
+        bandLevelDb[band] = bandLevelFromMeanSquare (bandMeanSquares[band]);
         scope.bandLevelDb[band].store (bandLevelDb[band], relaxed);
+    }
 
     for (int band = 0; band < 3; ++band)
         scope.bandGainDb[band].store (bandGainDb[band], relaxed);

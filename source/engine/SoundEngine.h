@@ -4,6 +4,7 @@
 #include "ControlFrame.h"
 #include "EngineRecords.h"
 #include "KWeightingFilter.h"
+#include "StageShortcuts.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -72,8 +73,10 @@ private:
     void runControlPass (const juce::AudioBuffer<float>& buffer, int startSample, int numSamples, int usedChannels) noexcept;
     ControlFrame nextSmoothedFrame() noexcept;
     void readInputSample (const juce::AudioBuffer<float>& buffer, int bufferIndex, int usedChannels, int pieceIndex) noexcept;
-    float followEnvelope (float detectorInput) noexcept;
-    float detectTransient (float detectorInput) noexcept;
+    void followEnvelope (float detectorInput) noexcept;
+    float envelopeValue() const noexcept;
+    void followTransient (float detectorInput) noexcept;
+    float transientValue() const noexcept;
     float followDriveFocus (const ControlFrame& frame, float transient) noexcept;
     float advanceLfo() noexcept;
     void applyModulationRouting (ControlFrame& frame, float lfoValue, float envelopeValue) const noexcept;
@@ -95,6 +98,7 @@ private:
     void runLookahead (const float aligned[2], ChainSample& s) noexcept;
     void applyCompressor (const ControlFrame& frame, ChainSample& s) noexcept;
     void applyMultiband (const ControlFrame& frame, ChainSample& s) noexcept;
+    static float bandLevelFromMeanSquare (float meanSquare) noexcept; // dB; the display's band level
 
     // De-resonator and air (SoundEngineClarity.cpp)
     void refreshClarityCoefficients (const ControlFrame& frame) noexcept;
@@ -211,6 +215,20 @@ private:
 
     // ---- Smoothing and modulation -------------------------------------------------------------
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> smoothers[ControlFrame::numSlots];
+    ControlFrame smootherTargets;   // every smoother's target: the whole frame while none of them ramps
+    bool anySmootherRamping = true; // false once every ramp has landed; updateTargets sets it again
+
+    // ---- Work skipped while its inputs sit still ------------------------------------------------
+    // The frame the tone and dynamics coefficients were last designed from (valid = false forces a
+    // design, as after reset() put the filters back to identity).
+    ControlFrame toneDesignFrame;
+    bool toneDesignValid = false;
+    ControlFrame clarityDesignFrame;   // likewise for the air shelf, band frequencies and detector times
+    float notchDesignCutDb[5] {};      // the cuts the notches were last designed with
+    bool clarityDesignValid = false;
+    FloatMemo outputGainMemo;          // 10^(dB/20) of the output gain
+    FloatMemo ceilingGainMemo;         // 10^(dB/20) of the safety ceiling
+    FloatMemo safetyMeterMemo;         // the safety factor in dB, for the meter
     double lfoPhase = 0.0; // cycles, 0..1
     float lfoSmoothed = 0.0f;
     float lfoSmoothCoefficient = 0.0f;

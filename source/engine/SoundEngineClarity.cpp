@@ -33,30 +33,51 @@ inline float follow (float level, float input, float attack, float release) noex
 
 void SoundEngine::refreshClarityCoefficients (const ControlFrame& frame) noexcept
 {
-    const auto air = makeShelfFilter (sampleRate, frame.airFreq, frame.air * airShelfDbPerPercent * frame.amount, true);
-    toneFilters[3][0].setCoefficients (air);
-    toneFilters[3][1].setCoefficients (air);
+    // Each design below reads only a few slots (and the notches their band's cut): a design whose
+    // inputs sat still since the last refresh is skipped. reset() clears clarityDesignValid.
+    const bool valid = clarityDesignValid;
+    const ControlFrame& last = clarityDesignFrame;
 
+    if (! valid || frame.airFreq != last.airFreq || frame.air != last.air || frame.amount != last.amount)
+    {
+        const auto air = makeShelfFilter (sampleRate, frame.airFreq, frame.air * airShelfDbPerPercent * frame.amount, true);
+        toneFilters[3][0].setCoefficients (air);
+        toneFilters[3][1].setCoefficients (air);
+    }
+
+    const bool focusMoved = ! valid || frame.resFocus != last.resFocus;
     const auto highest = static_cast<float> (highestBandRatio * sampleRate);
 
     for (int band = 0; band < numResonanceBands; ++band)
     {
+        if (! focusMoved && resonanceCutDb[band] == notchDesignCutDb[band])
+            continue;
+
         float f = bandRatios[band] * frame.resFocus;
         f = f < lowestBandFrequency ? lowestBandFrequency : std::min (f, highest);
         resonanceFrequencies[band] = f;
 
-        const auto detector = makeBandPassFilter (sampleRate, f, resonanceQ);
-        const auto notch = makePeakFilter (sampleRate, f, resonanceQ, -resonanceCutDb[band]);
-
-        for (int c = 0; c < 2; ++c)
+        if (focusMoved)
         {
-            resonanceDetectors[band][c].setCoefficients (detector);
-            resonanceNotches[band][c].setCoefficients (notch);
+            const auto detector = makeBandPassFilter (sampleRate, f, resonanceQ);
+            resonanceDetectors[band][0].setCoefficients (detector);
+            resonanceDetectors[band][1].setCoefficients (detector);
         }
+
+        const auto notch = makePeakFilter (sampleRate, f, resonanceQ, -resonanceCutDb[band]);
+        resonanceNotches[band][0].setCoefficients (notch);
+        resonanceNotches[band][1].setCoefficients (notch);
+        notchDesignCutDb[band] = resonanceCutDb[band];
     }
 
-    resonanceAttackCoefficient = onePoleFromMs (frame.resAttack, sampleRate);
-    resonanceReleaseCoefficient = onePoleFromMs (frame.resRelease, sampleRate);
+    if (! valid || frame.resAttack != last.resAttack || frame.resRelease != last.resRelease)
+    {
+        resonanceAttackCoefficient = onePoleFromMs (frame.resAttack, sampleRate);
+        resonanceReleaseCoefficient = onePoleFromMs (frame.resRelease, sampleRate);
+    }
+
+    clarityDesignValid = true;
+    clarityDesignFrame = frame;
 }
 
 void SoundEngine::detectResonances (const ControlFrame& frame, const ChainSample& s) noexcept
@@ -66,8 +87,10 @@ void SoundEngine::detectResonances (const ControlFrame& frame, const ChainSample
 
     // Fraction of the broadband level a band may carry before it counts as a resonance.
     const float threshold = 0.85f - frame.resSensitivity * 0.65f / 100.0f;
-    const float gate = std::clamp ((gainToDb (resonanceBroadLevel) - gateFloorDb) / gateSpanDb, 0.0f, 1.0f);
     const float depth = std::sqrt (std::clamp (frame.amount * frame.resonance / 100.0f, 0.0f, 1.0f));
+    // At depth 0 every target cut is 0 whatever the gate: its logarithm is skipped.
+    const float gate = depth != 0.0f ? std::clamp ((gainToDb (resonanceBroadLevel) - gateFloorDb) / gateSpanDb, 0.0f, 1.0f)
+                                     : 0.0f;
     const float broad = std::max (resonanceBroadLevel, 1.0e-5f);
 
     for (int band = 0; band < numResonanceBands; ++band)
@@ -94,9 +117,10 @@ void SoundEngine::applyNotchesAndAir (ChainSample& s) noexcept
     {
         float x = s.audio[c];
 
+        // Notches without a cut and a flat air shelf pass the sample unchanged once their states are 0.
         for (int band = 0; band < numResonanceBands; ++band)
-            x = resonanceNotches[band][c].process (x);
+            x = processUnlessIdentity (resonanceNotches[band][c], x);
 
-        s.audio[c] = toneFilters[3][c].process (x);
+        s.audio[c] = processUnlessIdentity (toneFilters[3][c], x);
     }
 }

@@ -59,8 +59,12 @@ void SoundEngine::runControlPass (const juce::AudioBuffer<float>& buffer, int st
         readInputSample (buffer, startSample + i, usedChannels, i);
         const float detectorInput = std::max (std::abs (scratchLeft[i]), std::abs (scratchRight[i]));
 
-        const float envelope = followEnvelope (detectorInput);
-        const float transient = detectTransient (detectorInput);
+        // Each value costs logarithms. A depth or focus of 0 multiplies it away, so then only the
+        // followers move and the display takes the value after the piece.
+        followEnvelope (detectorInput);
+        followTransient (detectorInput);
+        const float envelope = frame.envDepth != 0.0f ? envelopeValue() : 0.0f;
+        const float transient = frame.driveFocus != 0.0f ? transientValue() : 0.0f;
         focusGains[(size_t) i] = followDriveFocus (frame, transient);
         const float lfo = advanceLfo();
 
@@ -73,26 +77,38 @@ void SoundEngine::runControlPass (const juce::AudioBuffer<float>& buffer, int st
         }
 
         const bool bypassed = frame.bypass > 0.5f;
-        volumeGains[(size_t) i] = bypassed ? 1.0f : std::pow (10.0f, volumeDb / 20.0f);
+        volumeGains[(size_t) i] = bypassed || volumeDb == 0.0f ? 1.0f : std::pow (10.0f, volumeDb / 20.0f);
 
         displayLfoValue = lfoSmoothed;
         displayLfoPhase = static_cast<float> (lfoPhase);
-        displayEnvelope = envelope;
-        displayTransient = transient;
         displayFocusGain = focusGainState;
         displayVolumeModulationDb = bypassed ? 0.0f : volumeDb;
 
         controlFrames[(size_t) i] = frame;
     }
+
+    // The display shows the values of the last sample: the followers have not moved since.
+    displayEnvelope = envelopeValue();
+    displayTransient = transientValue();
 }
 
 ControlFrame SoundEngine::nextSmoothedFrame() noexcept
 {
+    // A smoother whose ramp has landed returns its target, so while none ramps the frame is
+    // just the targets and the 45 steps can be skipped.
+    if (! anySmootherRamping)
+        return smootherTargets;
+
     ControlFrame frame;
+    bool ramping = false;
 
     for (int slot = 0; slot < ControlFrame::numSlots; ++slot)
+    {
         frame[slot] = smoothers[slot].getNextValue();
+        ramping = ramping || smoothers[slot].isSmoothing();
+    }
 
+    anySmootherRamping = ramping;
     return frame;
 }
 
@@ -109,22 +125,28 @@ void SoundEngine::readInputSample (const juce::AudioBuffer<float>& buffer, int b
     blockMeters.inputPeak = std::max ({ blockMeters.inputPeak, std::abs (left), std::abs (right) });
 }
 
-float SoundEngine::followEnvelope (float detectorInput) noexcept
+void SoundEngine::followEnvelope (float detectorInput) noexcept
 {
     envelopeLevel = follow (envelopeLevel, detectorInput, envelopeAttackCoefficient, envelopeReleaseCoefficient);
+}
 
+float SoundEngine::envelopeValue() const noexcept
+{
     // A 24 dB window whose floor moves 0.48 dB per point of sensitivity (-30..-6 dBFS at 50).
     const float floorDb = (100.0f - envSensitivity) * 0.48f - 54.0f;
     return clampNanSafe ((gainToDb (envelopeLevel) - floorDb) / 24.0f, 0.0f, 1.0f);
 }
 
-float SoundEngine::detectTransient (float detectorInput) noexcept
+void SoundEngine::followTransient (float detectorInput) noexcept
 {
     transientFastLevel = follow (transientFastLevel, detectorInput, transientFastAttackCoefficient,
                                  transientFastReleaseCoefficient);
     transientSlowLevel = follow (transientSlowLevel, detectorInput, transientSlowAttackCoefficient,
                                  transientSlowReleaseCoefficient);
+}
 
+float SoundEngine::transientValue() const noexcept
+{
     // Full transient once the fast follower stands 9 dB above the slow one.
     return clampNanSafe ((gainToDb (transientFastLevel) - gainToDb (transientSlowLevel)) / 9.0f, 0.0f, 1.0f);
 }
@@ -174,8 +196,10 @@ void SoundEngine::applyModulationRouting (ControlFrame& frame, float lfoValue, f
         return clampNanSafe (base + scale * sum, low, high);
     };
 
+    // Only the (at most two) targets the sources name can move.
     for (const auto& target : modulatedSlots)
-        frame.*target.slot = applyModulation (target.target, frame.*target.slot, target.scale, target.low, target.high);
+        if (target.target == lfoTarget || target.target == envTarget)
+            frame.*target.slot = applyModulation (target.target, frame.*target.slot, target.scale, target.low, target.high);
 }
 
 float SoundEngine::volumeModulationDb (const ControlFrame& frame, float lfoValue, float envelopeValue) const noexcept

@@ -61,8 +61,26 @@ inline BandSplit splitBands (float x, float& lowState, float& highState, float l
 }
 } // namespace
 
+namespace
+{
+// The slots the tone and dynamics designs read; when none moved since the last design the
+// refresh has nothing to do.
+bool sameToneAndDynamicsInputs (const ControlFrame& a, const ControlFrame& b) noexcept
+{
+    return a.amount == b.amount && a.tone == b.tone && a.lowGain == b.lowGain && a.midGain == b.midGain
+        && a.midFreq == b.midFreq && a.highGain == b.highGain && a.attack == b.attack && a.release == b.release
+        && a.ottTime == b.ottTime;
+}
+} // namespace
+
 void SoundEngine::refreshToneAndDynamicsCoefficients (const ControlFrame& frame) noexcept
 {
+    if (toneDesignValid && sameToneAndDynamicsInputs (frame, toneDesignFrame))
+        return;
+
+    toneDesignValid = true;
+    toneDesignFrame = frame;
+
     const float amount = frame.amount;
 
     const BiquadCoefficients tone[3] = {
@@ -104,9 +122,10 @@ void SoundEngine::applyToneFilters (int pieceIndex, const float aligned[2], Chai
     for (int c = 0; c < 2; ++c)
     {
         float t = aligned[c] + scratch.getSample (c, pieceIndex);
-        t = toneFilters[0][c].process (t);
-        t = toneFilters[1][c].process (t);
-        t = toneFilters[2][c].process (t);
+        // Flat shelves (and a flat peak) pass the sample unchanged once their states are 0.
+        t = processUnlessIdentity (toneFilters[0][c], t);
+        t = processUnlessIdentity (toneFilters[1][c], t);
+        t = processUnlessIdentity (toneFilters[2][c], t);
         s.detect[c] = t;
     }
 }
@@ -133,13 +152,15 @@ void SoundEngine::applyCompressor (const ControlFrame& frame, ChainSample& s) no
 
     const float peak = std::max (std::abs (s.detect[0]), std::abs (s.detect[1]));
     compressorLevel = follow (compressorLevel, peak, compressorAttackCoefficient, compressorReleaseCoefficient);
-    const float levelDb = gainToDb (compressorLevel);
 
-    // Hard knee: nothing below the threshold, (1 - 1/ratio) dB of cut per dB above it.
-    const float targetDb = -std::max (levelDb - frame.threshold, 0.0f) * (1.0f - 1.0f / frame.ratio) * depth;
+    // Hard knee: nothing below the threshold, (1 - 1/ratio) dB of cut per dB above it. At depth 0
+    // the target is 0 dB whatever the level, so the logarithm is skipped.
+    const float overDb = depth != 0.0f ? std::max (gainToDb (compressorLevel) - frame.threshold, 0.0f) : 0.0f;
+    const float targetDb = -overDb * (1.0f - 1.0f / frame.ratio) * depth;
     compressorGainDb = followGain (compressorGainDb, targetDb, compressorReleaseCoefficient);
 
-    const float gain = dbToGain (depth * frame.makeup + compressorGainDb);
+    const float gainDb = depth * frame.makeup + compressorGainDb;
+    const float gain = gainDb == 0.0f ? 1.0f : dbToGain (gainDb);
     blockMeters.gainReductionDb = std::max (blockMeters.gainReductionDb, -compressorGainDb);
 
     for (int c = 0; c < 2; ++c)
@@ -147,6 +168,11 @@ void SoundEngine::applyCompressor (const ControlFrame& frame, ChainSample& s) no
         s.audio[c] *= gain;
         s.detect[c] *= gain;
     }
+}
+
+float SoundEngine::bandLevelFromMeanSquare (float meanSquare) noexcept
+{
+    return gainToDb (std::sqrt (std::max (meanSquare, 0.0f)));
 }
 
 void SoundEngine::applyMultiband (const ControlFrame& frame, ChainSample& s) noexcept
@@ -174,18 +200,23 @@ void SoundEngine::applyMultiband (const ControlFrame& frame, ChainSample& s) noe
         const float energy = std::max (left * left, right * right);
         bandMeanSquares[band] = follow (bandMeanSquares[band], energy, bandAttackCoefficients[band], bandReleaseCoefficients[band]);
 
-        const float levelDb = gainToDb (std::sqrt (std::max (bandMeanSquares[band], 0.0f)));
-        bandLevelDb[band] = levelDb;
+        // With no depth the target is 0 dB whatever the level, so the logarithm is skipped; the
+        // display works its level out from the mean square after the block.
+        float targetDb = 0.0f;
 
-        const float threshold = bandThresholdDb[band];
-        const float gate = std::clamp ((levelDb - upwardGateFloorDb) / upwardGateSpanDb, 0.0f, 1.0f);
-        const float upDb = std::min (std::max (threshold - levelDb, 0.0f) * upwardDbPerDb, upwardLimitDb) * upwardShare * gate;
-        const float downDb = -std::max (levelDb - threshold, 0.0f) * downwardDbPerDb;
-        const float targetDb = (upDb + downDb) * depth * bandDepth[band] / 100.0f;
+        if (depth != 0.0f && bandDepth[band] != 0.0f)
+        {
+            const float levelDb = bandLevelFromMeanSquare (bandMeanSquares[band]);
+            const float threshold = bandThresholdDb[band];
+            const float gate = std::clamp ((levelDb - upwardGateFloorDb) / upwardGateSpanDb, 0.0f, 1.0f);
+            const float upDb = std::min (std::max (threshold - levelDb, 0.0f) * upwardDbPerDb, upwardLimitDb) * upwardShare * gate;
+            const float downDb = -std::max (levelDb - threshold, 0.0f) * downwardDbPerDb;
+            targetDb = (upDb + downDb) * depth * bandDepth[band] / 100.0f;
+        }
 
         bandGainDb[band] = followGain (bandGainDb[band], targetDb, bandReleaseCoefficients[band]);
         blockMeters.gainReductionDb = std::max (blockMeters.gainReductionDb, -bandGainDb[band]);
-        bandGain[band] = dbToGain (bandGainDb[band]);
+        bandGain[band] = bandGainDb[band] == 0.0f ? 1.0f : dbToGain (bandGainDb[band]);
     }
 
     for (int c = 0; c < 2; ++c)

@@ -86,9 +86,9 @@ float SoundEngine::applyGainMatch (const ControlFrame& frame, float share, Chain
 void SoundEngine::applyOutputGain (const ControlFrame& frame, float matchDb, float volumeGain, ChainSample& s) noexcept
 {
     const float wet = 1.0f - frame.bypass;
-    const float wetGain = dbToGain (matchDb) * volumeGain;
+    const float wetGain = (matchDb == 0.0f ? 1.0f : dbToGain (matchDb)) * volumeGain;
     const float deltaShare = wet * frame.delta; // delta subtracts the dry, leaving only what processing changed
-    const float outputGain = dbToGain (wet * frame.output);
+    const float outputGain = outputGainMemo (wet * frame.output, dbToGain);
 
     for (int c = 0; c < 2; ++c)
         s.audio[c] = (s.audio[c] * wetGain - s.matchedDry[c] * deltaShare) * outputGain;
@@ -96,7 +96,7 @@ void SoundEngine::applyOutputGain (const ControlFrame& frame, float matchDb, flo
 
 void SoundEngine::applyPeakSafety (const ControlFrame& frame, float share, ChainSample& s) noexcept
 {
-    const float top = dbToGain (frame.ceiling);
+    const float top = ceilingGainMemo (frame.ceiling, dbToGain);
     const float peak = std::max (std::abs (s.audio[0]), std::abs (s.audio[1]));
     const float target = peak > top ? top / peak : 1.0f;
 
@@ -108,7 +108,7 @@ void SoundEngine::applyPeakSafety (const ControlFrame& frame, float share, Chain
 
     s.audio[0] *= factor;
     s.audio[1] *= factor;
-    blockMeters.gainReductionDb = std::max (blockMeters.gainReductionDb, -gainToDb (factor));
+    blockMeters.gainReductionDb = std::max (blockMeters.gainReductionDb, -safetyMeterMemo (factor, gainToDb));
 }
 
 void SoundEngine::writeOutput (juce::AudioBuffer<float>& buffer, int bufferIndex, int usedChannels, const ChainSample& s) noexcept

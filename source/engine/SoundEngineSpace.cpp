@@ -63,8 +63,10 @@ void SoundEngine::applyWowFlutter (const ControlFrame& frame, float share, Chain
     wowRing[0][(size_t) wowWriteIndex] = s.audio[0];
     wowRing[1][(size_t) wowWriteIndex] = s.audio[1];
 
+    // Without depth the offset is 0 whatever the oscillators say: their sines are skipped.
     const float depth = share * frame.amount * frame.motionAmount / 100.0f * frame.motionFactor;
-    const auto offset = static_cast<float> ((std::sin (wowPhase) * wowSwingSeconds + std::sin (flutterPhase) * flutterSwingSeconds)
+    const auto offset = depth == 0.0f ? 0.0f
+                      : static_cast<float> ((std::sin (wowPhase) * wowSwingSeconds + std::sin (flutterPhase) * flutterSwingSeconds)
                                             * static_cast<double> (depth) * sampleRate);
     const float delay = static_cast<float> (wowBaseDelay) + offset;
 

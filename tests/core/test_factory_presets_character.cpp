@@ -140,9 +140,9 @@ TEST_F (PresetCharacterTest, VocalDeharshCutsAResonance)
     const auto clean = play ("Clean Slate", input);
     const auto deharsh = play ("Vocal Deharsh", input);
 
-    // The peak against the rest of the signal.
-    const double cleanRatio = toneLevelDb (clean, 3500.0, from) - bandLevelDb (clean, Band::all, 0.0, from);
-    const double deharshRatio = toneLevelDb (deharsh, 3500.0, from) - bandLevelDb (deharsh, Band::all, 0.0, from);
+    // The peak against the noise well below it.
+    const double cleanRatio = toneLevelDb (clean, 3500.0, from) - bandLevelDb (clean, Band::below, 1000.0, from);
+    const double deharshRatio = toneLevelDb (deharsh, 3500.0, from) - bandLevelDb (deharsh, Band::below, 1000.0, from);
     EXPECT_LT (deharshRatio, cleanRatio - 2.0) << "clean " << cleanRatio << " dB, deharsh " << deharshRatio << " dB";
 }
 

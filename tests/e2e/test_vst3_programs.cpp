@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <iostream>
 
 namespace
 {
@@ -35,6 +36,20 @@ namespace
     private:
         juce::File folder;
     };
+
+    // The bundle folder from the build, or any path inside it (such as the module's
+    // own folder); OXIL_VST3_BUNDLE in the environment points elsewhere.
+    juce::File findBundle()
+    {
+        const char* overridden = std::getenv ("OXIL_VST3_BUNDLE");
+        juce::File path (juce::String::fromUTF8 (overridden != nullptr ? overridden : OXIL_VST3_BUNDLE_PATH));
+
+        for (auto candidate = path; candidate != candidate.getParentDirectory(); candidate = candidate.getParentDirectory())
+            if (candidate.hasFileExtension ("vst3") && candidate.isDirectory())
+                return candidate;
+
+        return path;
+    }
 
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
@@ -69,7 +84,7 @@ namespace
 
         void SetUp() override
         {
-            const juce::File bundle (OXIL_VST3_BUNDLE_PATH);
+            const auto bundle = findBundle();
             ASSERT_TRUE (bundle.isDirectory()) << bundle.getFullPathName();
 
             juce::OwnedArray<juce::PluginDescription> found;
@@ -101,6 +116,16 @@ namespace
             if (parameter->getName (100) == name)
                 return parameter;
         return nullptr;
+    }
+
+    // The host hands parameter and program changes to the plug-in's controller
+    // from its message loop; run the loop until the condition holds (or time runs out).
+    template <typename Condition>
+    bool settle (Condition condition)
+    {
+        for (int attempt = 0; attempt < 100 && ! condition(); ++attempt)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        return condition();
     }
 
     // One block of quiet noise, so the instance takes queued parameter changes.
@@ -136,11 +161,23 @@ TEST_F (Vst3ProgramsTest, SelectingAProgramLoadsItAndTheStateCarriesIt)
     ASSERT_NE (second, nullptr);
 
     first->prepareToPlay (sampleRate, blockSize);
+    struct Spy : juce::AudioProcessorListener
+    {
+        int changes = 0;
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float v) override { ++changes; if (index == 3) std::cerr << "DBG spy mix " << v << std::endl; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override { std::cerr << "DBG changed" << std::endl; }
+    } spy;
+    first->addListener (&spy);
     first->setCurrentProgram (29);
+    std::cerr << "DBG spy changes " << spy.changes << std::endl;
+    first->removeListener (&spy);
+    std::cerr << "DBG after set: mix " << findParameter (*first, "Mix")->getValue() << " prog " << first->getCurrentProgram() << std::endl;
     processOneBlock (*first);
+    std::cerr << "DBG after block: mix " << findParameter (*first, "Mix")->getValue() << std::endl;
 
     auto* mix = findParameter (*first, "Mix");
     ASSERT_NE (mix, nullptr);
+    settle ([&] { return std::abs (mix->getValue() - 0.5f) < 1.0e-4f; });
     EXPECT_NEAR (mix->getValue(), 0.5f, 1.0e-4f) << "Parallel Smash holds Mix at 50";
     EXPECT_NEAR (findParameter (*first, "Drive")->getValue(), 0.94f, 1.0e-4f);
     EXPECT_EQ (first->getCurrentProgram(), 29);
@@ -150,6 +187,7 @@ TEST_F (Vst3ProgramsTest, SelectingAProgramLoadsItAndTheStateCarriesIt)
     ASSERT_GT (state.getSize(), 0u);
 
     second->setStateInformation (state.getData(), (int) state.getSize());
+    settle ([&] { return second->getCurrentProgram() == 29; });
 
     const auto& a = first->getParameters();
     const auto& b = second->getParameters();

@@ -56,7 +56,7 @@ TEST (DeResonator, CutsASineAtTheFocusByItsRange)
 
         const int start = length - window;
         const double cutDb = toneLevelDb (input, 0, start, window, 3500.0) - toneLevelDb (output, 0, start, window, 3500.0);
-        EXPECT_NEAR (cutDb, testCase.expectedCutDb, 0.25) << "resonance " << testCase.resonance << " range " << testCase.maxCut
+        EXPECT_NEAR (cutDb, testCase.expectedCutDb, 0.02) << "resonance " << testCase.resonance << " range " << testCase.maxCut
                                                           << " warmth " << testCase.warmth;
 
         // Only the band at the focus cuts.
@@ -64,7 +64,7 @@ TEST (DeResonator, CutsASineAtTheFocusByItsRange)
         {
             const float shown = scope.notchCutDb[band].load();
             if (band == 2)
-                EXPECT_NEAR (shown, testCase.expectedCutDb, 0.25) << "band " << band;
+                EXPECT_NEAR (shown, testCase.expectedCutDb, 0.02) << "band " << band;
             else
                 EXPECT_LT (shown, 0.05f) << "band " << band;
         }

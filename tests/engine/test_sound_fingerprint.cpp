@@ -352,9 +352,11 @@ TEST (SoundFingerprint, outputMatchesTheStoredFingerprint)
         const std::vector<double> want (std::begin (stored->values), std::end (stored->values));
 
         int failures = 0;
+        double worstShare = 0.0; // largest difference as a share of the allowed one
         for (int k = 0; k < fingerprintSize && failures < 10; ++k)
         {
             const double allowed = relativeTolerance * toleranceScale (k, want);
+            worstShare = std::max (worstShare, std::abs (print[(size_t) k] - want[(size_t) k]) / allowed);
             if (! (std::abs (print[(size_t) k] - want[(size_t) k]) <= allowed))
             {
                 ++failures;
@@ -362,6 +364,9 @@ TEST (SoundFingerprint, outputMatchesTheStoredFingerprint)
                               << " (allowed difference " << allowed << ")";
             }
         }
+
+        if (std::getenv ("OXIL_FINGERPRINT_VERBOSE") != nullptr)
+            std::printf ("%-16s worst difference %.3g of the allowed\n", c.name, worstShare);
     }
 }
 

@@ -97,7 +97,7 @@ TEST (Hiss, SilenceStaysExactlySilentThroughTheGate)
             ASSERT_EQ (output.getSample (channel, n), 0.0f) << channel << " " << n;
 }
 
-TEST (Hiss, IsTheSameHighPassedNoiseOnBothChannelsAtTheSpecifiedLevel)
+TEST (Hiss, IsTheSameHighPassedNoiseOnBothChannelsAtItsDesignLevel)
 {
     const int length = static_cast<int> (rate);
     const auto input = makeSine (220.0, 0.1f, length);
@@ -230,8 +230,8 @@ std::vector<double> measuredWowOffsets (double sampleRate, const EngineParameter
     return offsets;
 }
 
-// The specified offset of engine sample n since reset: depth 1.4 (Haze, amount 100 %).
-double specifiedWowOffset (double sampleRate, int n)
+// The designed offset of engine sample n since reset: depth 1.4 (Haze, amount 100 %).
+double designedWowOffset (double sampleRate, int n)
 {
     const double wow = std::sin (2.0 * juce::MathConstants<double>::pi * 0.37 * n / sampleRate);
     const double flutter = std::sin (2.0 * juce::MathConstants<double>::pi * 5.7 * n / sampleRate);
@@ -298,7 +298,7 @@ TEST (WowFlutter, CubicReadReturnsStoredSamplesAndCatmullRomMidpoints)
                engine.readWowDelayForTest (0, static_cast<float> (base)));
 }
 
-TEST (WowFlutter, DelaySwingsAtTheSpecifiedDepthAndRate)
+TEST (WowFlutter, DelaySwingsAtItsDesignDepthAndRate)
 {
     const int length = static_cast<int> (rate * 2.75); // one whole wow cycle
     int latency = 0;
@@ -311,7 +311,7 @@ TEST (WowFlutter, DelaySwingsAtTheSpecifiedDepthAndRate)
         const double measured = offsets[(size_t) n];
         if (std::isnan (measured))
             continue;
-        ASSERT_NEAR (measured, specifiedWowOffset (rate, n), 0.02) << n;
+        ASSERT_NEAR (measured, designedWowOffset (rate, n), 0.02) << n;
         high = std::max (high, measured);
         low = std::min (low, measured);
         ++checked;
@@ -341,7 +341,7 @@ TEST (WowFlutter, FullMotionStaysInsideTheRingsAtTheRateExtremes)
             const double measured = offsets[(size_t) n];
             if (std::isnan (measured))
                 continue;
-            ASSERT_NEAR (measured, specifiedWowOffset (sampleRate, n), 0.02) << sampleRate << " Hz, sample " << n;
+            ASSERT_NEAR (measured, designedWowOffset (sampleRate, n), 0.02) << sampleRate << " Hz, sample " << n;
             high = std::max (high, measured);
         }
         EXPECT_GT (high, 0.00022 * 1.4 * sampleRate * 0.95) << sampleRate;

@@ -15,7 +15,10 @@ public:
     ScopedTestHome()
     {
         if (const char* home = std::getenv ("HOME"))
-            previousHome = home, hadHome = true;
+        {
+            previousHome = home;
+            hadHome = true;
+        }
 
         std::string pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
                                   .getChildFile ("oxil-test-home-XXXXXX")

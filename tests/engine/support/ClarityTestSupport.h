@@ -2,7 +2,7 @@
 
 // Helpers of the clarity, space and output tests: a loudness meter built from
 // the published 48 kHz K-weighting coefficients (independent of the engine's
-// own filter), pink noise, and the delays the engine is specified to have.
+// own filter), pink noise, and the delays the engine is designed to have.
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
