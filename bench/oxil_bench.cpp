@@ -5,7 +5,9 @@
 // duration, in percent) and the engine's cost as a ratio to the "floor": JUCE's oversampler
 // with the engine's settings, up and down, with one tanh per oversampled sample and channel,
 // run on the same input in the same way. Ratios hold on a noisy machine where absolute
-// times do not. "--quick" runs one short pass at 48 kHz to prove that everything works.
+// times do not; "--repeat N" pairs N engine runs with N floor runs and prints the median
+// ratio. "--quick" runs one short pass at 48 kHz to prove that everything works (CI). It
+// ends with the memory an engine owns after prepare at 48 kHz / 512 and 192 kHz / 8192.
 
 #include "BenchCases.h"
 #include "BenchSignals.h"
@@ -27,6 +29,7 @@
 namespace
 {
 constexpr int preparedMaximum = 512;
+constexpr double warmUpSeconds = 0.05; // blocks before this point count for rtf and ratio, not for worst
 
 double threadSeconds()
 {
@@ -60,7 +63,11 @@ Timing runBlocks (const juce::AudioBuffer<float>& input, double sampleRate, int 
         const double spent = threadSeconds() - before;
 
         timing.cpuSeconds += spent;
-        timing.worstBlockLoad = juce::jmax (timing.worstBlockLoad, spent / ((double) n / sampleRate));
+
+        // The first blocks after prepare touch fresh memory (page faults, cold caches); the worst
+        // block is the steady state's.
+        if (start >= (int) (warmUpSeconds * sampleRate))
+            timing.worstBlockLoad = juce::jmax (timing.worstBlockLoad, spent / ((double) n / sampleRate));
     }
 
     return timing;
@@ -123,7 +130,8 @@ void reportMemory (double sampleRate, int blockSize)
     const auto before = liveHeapBytes();
     auto engine = std::make_unique<SoundEngine>();
     engine->prepare (sampleRate, blockSize, EngineParameters {});
-    const auto held = liveHeapBytes() - before;
+    const auto after = liveHeapBytes();
+    const auto held = after > before ? after - before : 0;
     std::printf ("memory  %6.1f kHz / %5d: %8.1f KiB owned after prepare (object %zu bytes)\n",
                  sampleRate / 1000.0, blockSize, (double) held / 1024.0, sizeof (SoundEngine));
 }
@@ -207,7 +215,8 @@ int main (int argc, char** argv)
 
     std::printf ("Oxil engine benchmark: %.0f s of audio per run, prepared maximum block %d, %d run(s) per figure\n",
                  options.seconds, preparedMaximum, options.repeats);
-    std::printf ("rtf = seconds of audio per CPU second (higher is cheaper); worst = worst block's CPU time / its duration;\n");
+    std::printf ("rtf = seconds of audio per CPU second (higher is cheaper); worst = worst block's CPU time / its duration\n"
+                 "(after the first 50 ms);\n");
     std::printf ("ratio = engine CPU time / floor CPU time (8x oversampling with one tanh per sample), median of paired runs\n\n");
     std::printf ("%-11s %8s %6s %10s %9s %10s %7s\n", "case", "rate", "block", "rtf", "worst%", "floor rtf", "ratio");
 

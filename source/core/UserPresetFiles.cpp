@@ -208,8 +208,14 @@ namespace
         const auto filesFolder = trash.getChildFile ("files");
         const auto infoFolder = trash.getChildFile ("info");
 
+        const bool trashExisted = trash.isDirectory();
+
         if (filesFolder.createDirectory().failed() || infoFolder.createDirectory().failed())
             return false;
+
+        // A trash made here is private to the user, as the desktop would make it.
+        if (! trashExisted)
+            ::chmod (trash.getFullPathName().toRawUTF8(), 0700);
 
         const auto stem = file.getFileNameWithoutExtension();
         const auto extension = file.getFileExtension();

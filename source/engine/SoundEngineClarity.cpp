@@ -102,7 +102,9 @@ void SoundEngine::detectResonances (const ControlFrame& frame, const ChainSample
         float& level = resonanceBandLevels[band];
         level = follow (level, peak, detectorAttackCoefficient, detectorReleaseCoefficient);
 
-        const float prominence = std::clamp ((level / broad - threshold) / (1.0f - threshold), 0.0f, 1.0f);
+        // At depth 0 the target is 0 whatever the prominence: its divisions are skipped.
+        const float prominence = depth != 0.0f ? std::clamp ((level / broad - threshold) / (1.0f - threshold), 0.0f, 1.0f)
+                                               : 0.0f;
         const float targetCut = depth * frame.resMaxCut * prominence * gate;
 
         float& cut = resonanceCutDb[band];

@@ -10,10 +10,12 @@
 // oversampling filters; the base-rate pass adds this residual to the dry signal
 // delayed by the oversampler's latency.
 //
-// The pass runs in tiles of 64 oversampled samples (eight base samples), each
-// channel in three sweeps: the one-pole filters (a serial recurrence), then the
-// two curves over the whole tile (independent samples, so the tanh calls do not
-// wait on the filter chain), then the residual and its DC block (serial again).
+// The pass runs in tiles of 64 oversampled samples (eight base samples), in three
+// sweeps over both channels: the one-pole filters (serial recurrences, the two
+// channels side by side so their chains overlap), then the two curves over the
+// whole tile (independent samples, so the tanh calls do not wait on the filter
+// chain), then the residual and its DC block (serial again). The arithmetic per
+// sample is exactly that of a plain sample-by-sample loop.
 
 namespace
 {
@@ -21,9 +23,9 @@ constexpr int oversamplingFactor = 8;
 constexpr int tileLength = 64; // oversampled samples per tile; also the air-coefficient interval
 
 // tanh of a float by the C library's own steps (expm1f of twice the magnitude, one division,
-// the sign copied back), with both of its branches turned into selects: on noise-like input
-// the branches on sign and magnitude mispredicted about every other sample. With glibc it
-// matches std::tanh bit for bit over every float; elsewhere it is an equally exact tanh.
+// the sign copied back), written as selects instead of the library's branches on sign and
+// magnitude, which mispredicted on noise-like input. With glibc it matches std::tanh bit for
+// bit over every float; elsewhere it is an equally exact tanh.
 inline float branchFreeTanh (float x) noexcept
 {
     const float magnitude = std::abs (x);
@@ -50,7 +52,7 @@ struct SaturationTerms
 };
 
 // The drive curve's constants change only when drive or the voicing moves, so
-// their four transcendental calls are skipped while those sit still.
+// their three transcendental calls are skipped while those sit still.
 class CurveDesign
 {
 public:

@@ -91,13 +91,17 @@ float SoundEngine::readWowDelay (int channel, float delaySamples) const noexcept
     const int i = static_cast<int> (pos);
     const float frac = pos - static_cast<float> (i);
 
-    const float y1 = ring[(size_t) (i % n)];
+    // i lies in 0..n (pos may round up to n), so every neighbour index below is under 2n and
+    // one conditional subtraction wraps it: no integer divisions per read.
+    const auto wrap = [n] (int index) { return (size_t) (index >= n ? index - n : index); };
+
+    const float y1 = ring[wrap (i)];
     if (frac == 0.0f)
         return y1; // whole-sample delay: the stored sample, bit for bit
 
-    const float y0 = ring[(size_t) ((i - 1 + n) % n)];
-    const float y2 = ring[(size_t) ((i + 1) % n)];
-    const float y3 = ring[(size_t) ((i + 2) % n)];
+    const float y0 = ring[wrap (i - 1 + n)];
+    const float y2 = ring[wrap (i + 1)];
+    const float y3 = ring[wrap (i + 2)];
 
     // Catmull-Rom through the four neighbours.
     return y1 + 0.5f * frac * ((y2 - y0) + frac * ((2.0f * y0 - 5.0f * y1 + 4.0f * y2 - y3) + frac * (3.0f * (y1 - y2) + y3 - y0)));

@@ -9,15 +9,18 @@
 
 namespace
 {
+    // Sets a parameter by its plain value the way a host does.
+    void setPlainValue (OxilAudioProcessor& target, const char* id, float plainValue)
+    {
+        auto* parameter = target.parameters.getParameter (id);
+        ASSERT_NE (parameter, nullptr) << id;
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    }
+
     class ProcessorTest : public ::testing::Test
     {
     protected:
-        void setParameter (const char* id, float plainValue)
-        {
-            auto* parameter = processor.parameters.getParameter (id);
-            ASSERT_NE (parameter, nullptr);
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-        }
+        void setParameter (const char* id, float plainValue) { setPlainValue (processor, id, plainValue); }
 
         std::atomic<float>& raw (const char* id) { return *processor.parameters.getRawParameterValue (id); }
 
@@ -62,6 +65,13 @@ namespace
         }
         return output;
     }
+
+    // A host play head that answers with a fixed position (none by default).
+    struct FixedPlayHead : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override { return position; }
+        juce::Optional<PositionInfo> position;
+    };
 
     // Counts samples after `from` where the output is not the input delayed by `latency`, bit for bit.
     int countDelayMismatches (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output,
@@ -295,10 +305,7 @@ TEST_F (ProcessorTest, BypassGivesTheDelayedInputBitForBit)
 
         // Switched on after preparation, so the bypass ramp really runs first.
         if (c.parameterOn)
-        {
-            auto* bypass = fresh.parameters.getParameter ("bypass");
-            bypass->setValueNotifyingHost (1.0f);
-        }
+            setPlainValue (fresh, "bypass", 1.0f);
 
         const auto input = makeNoise (c.channels, length, 42);
         const auto output = runInBlocks (fresh, input, blockSize, c.hostBypass);
@@ -357,12 +364,6 @@ TEST (PlayHeadMapping, TakesWhatTheHostGivesAndDefaultsTheRest)
 
 TEST (PlayHeadMapping, ReadsTheHostPlayHead)
 {
-    struct FixedPlayHead : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override { return position; }
-        juce::Optional<PositionInfo> position;
-    };
-
     FixedPlayHead playHead;
     EXPECT_DOUBLE_EQ (readPlayHead (&playHead).bpm, 120.0);
 
@@ -378,12 +379,6 @@ TEST (PlayHeadMapping, ReadsTheHostPlayHead)
 
 TEST_F (ProcessorTest, HostTransportReachesTheEngine)
 {
-    struct FixedPlayHead : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override { return position; }
-        juce::Optional<PositionInfo> position;
-    };
-
     // LFO at "1/4": one cycle per beat. Its phase after a block shows the tempo,
     // the position and the transport state the engine was given.
     struct Case { const char* label; bool hasPlayHead; double bpm; double ppq; bool playing; double expectedPhase; };
@@ -400,8 +395,7 @@ TEST_F (ProcessorTest, HostTransportReachesTheEngine)
         SCOPED_TRACE (c.label);
         ScopedTestHome caseHome;
         OxilAudioProcessor fresh;
-        fresh.parameters.getParameter ("lfoRate")->setValueNotifyingHost (
-            fresh.parameters.getParameter ("lfoRate")->convertTo0to1 (3.0f));
+        setPlainValue (fresh, "lfoRate", 3.0f);
 
         FixedPlayHead playHead;
         juce::AudioPlayHead::PositionInfo info;

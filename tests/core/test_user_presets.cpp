@@ -295,6 +295,10 @@ TEST_F (UserPresetTest, DeleteMovesIntoTheTrashAndRefusesEverythingElse)
     EXPECT_FALSE (processor.userPresetActive);
     EXPECT_EQ (processor.getCurrentPresetName(), "Soft Focus");
 
+    struct stat trashInfo {};
+    ASSERT_EQ (::stat (trash.getFullPathName().toRawUTF8(), &trashInfo), 0);
+    EXPECT_EQ (trashInfo.st_mode & 0777, 0700u);
+
     const auto trashed = trash.getChildFile ("files/Gone.oxilpreset");
     ASSERT_TRUE (trashed.existsAsFile()) << "the trash folders are made when missing";
     EXPECT_NE (juce::parseXML (trashed), nullptr);

@@ -1,5 +1,7 @@
 // Loads the built VST3 bundle the way a host does and checks what the host sees.
 
+#include "Vst3TestHost.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
@@ -10,44 +12,6 @@
 
 namespace
 {
-    // Keeps the plug-in's settings file and presets away from the real home folder.
-    class TemporaryHome
-    {
-    public:
-        TemporaryHome()
-        {
-            std::string pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                      .getChildFile ("oxil-e2e-home-XXXXXX").getFullPathName().toStdString();
-            if (::mkdtemp (pattern.data()) != nullptr)
-                folder = juce::File (pattern);
-            ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-            ::unsetenv ("XDG_CONFIG_HOME");
-        }
-
-        ~TemporaryHome()
-        {
-            if (folder.getFullPathName().contains ("oxil-e2e-home-"))
-                folder.deleteRecursively();
-        }
-
-    private:
-        juce::File folder;
-    };
-
-    // The bundle folder from the build, or any path inside it (such as the module's
-    // own folder); OXIL_VST3_BUNDLE in the environment points elsewhere.
-    juce::File findBundle()
-    {
-        const char* overridden = std::getenv ("OXIL_VST3_BUNDLE");
-        juce::File path (juce::String::fromUTF8 (overridden != nullptr ? overridden : OXIL_VST3_BUNDLE_PATH));
-
-        for (auto candidate = path; candidate != candidate.getParentDirectory(); candidate = candidate.getParentDirectory())
-            if (candidate.hasFileExtension ("vst3") && candidate.isDirectory())
-                return candidate;
-
-        return path;
-    }
-
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
 

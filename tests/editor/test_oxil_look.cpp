@@ -35,17 +35,23 @@ std::vector<Drawn> paintButton (OxilLook& look, const juce::String& role, const 
     return drawn;
 }
 
-// Glyph numbers drawn at the knob's 50 px value height.
-std::vector<int> knobValueGlyphs (OxilLook& look, double value)
+// Draws a 332 px knob of range 0..100 showing value onto canvas (340 px square).
+void drawKnob (OxilLook& look, RecordingCanvas& canvas, double value)
 {
     juce::Slider knob (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
     knob.setRange (0.0, 100.0);
     knob.setValue (value, juce::dontSendNotification);
     knob.setBounds (0, 0, 332, 332);
 
-    RecordingCanvas canvas (340, 340);
     look.drawRotarySlider (canvas.g, 0, 0, 332, 332, (float) knob.valueToProportionOfLength (value),
                            0.0f, 0.0f, knob);
+}
+
+// Glyph numbers drawn at the knob's 50 px value height.
+std::vector<int> knobValueGlyphs (OxilLook& look, double value)
+{
+    RecordingCanvas canvas (340, 340);
+    drawKnob (look, canvas, value);
     return canvas.context.glyphsAtHeight (50.0f);
 }
 
@@ -133,12 +139,8 @@ TEST (OxilLook, KnobCaptionAndScaleFollowTheTextScale)
     OxilLook look;
     look.textScale = 1.5f;
 
-    juce::Slider knob (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
-    knob.setRange (0.0, 100.0);
-    knob.setValue (35.0, juce::dontSendNotification);
-
     RecordingCanvas canvas (340, 340);
-    look.drawRotarySlider (canvas.g, 0, 0, 332, 332, 0.35f, 0.0f, 0.0f, knob);
+    drawKnob (look, canvas, 35.0);
 
     const auto& glyphs = canvas.context.glyphs;
     auto countAt = [&glyphs] (float h)
@@ -161,12 +163,8 @@ TEST (OxilLook, KnobAccentFollowsThePalette)
     {
         OxilLook look;
         look.selectedPalette = code;
-        juce::Slider knob (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
-        knob.setRange (0.0, 100.0);
-        knob.setValue (0.0, juce::dontSendNotification);
-
         RecordingCanvas canvas (340, 340);
-        look.drawRotarySlider (canvas.g, 0, 0, 332, 332, 0.0f, 0.0f, 0.0f, knob);
+        drawKnob (look, canvas, 0.0);
 
         const bool pointerInAccent = std::any_of (canvas.context.fills.begin(), canvas.context.fills.end(), [&] (const auto& f)
         {

@@ -1,4 +1,5 @@
 #include "SoundEngine.h"
+#include "support/EngineTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,42 +9,14 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
-#include <random>
 #include <string>
 #include <vector>
 
+using namespace enginetest;
+
 namespace
 {
-constexpr float nanF = std::numeric_limits<float>::quiet_NaN();
-constexpr float infF = std::numeric_limits<float>::infinity();
-constexpr double nanD = std::numeric_limits<double>::quiet_NaN();
-constexpr double infD = std::numeric_limits<double>::infinity();
-
-juce::AudioBuffer<float> noiseBuffer (int channels, int samples, float level, unsigned seed)
-{
-    juce::AudioBuffer<float> buffer (channels, samples);
-    std::mt19937 rng (seed);
-    std::uniform_real_distribution<float> dist (-level, level);
-
-    for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < samples; ++i)
-            buffer.setSample (c, i, dist (rng));
-
-    return buffer;
-}
-
-juce::AudioBuffer<float> constantBuffer (int channels, int samples, float value)
-{
-    juce::AudioBuffer<float> buffer (channels, samples);
-    for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < samples; ++i)
-            buffer.setSample (c, i, value);
-    return buffer;
-}
-
 constexpr int maxBlock = 512; // the rigs' prepared maximum unless a test says otherwise
-
-float dbToLinear (float dB) { return std::pow (10.0f, dB / 20.0f); }
 
 // An engine with its display block, prepared at 48 kHz.
 struct EngineRig
@@ -59,7 +32,7 @@ struct EngineRig
 
     void run (juce::AudioBuffer<float> buffer, const EngineParameters& params) { engine.process (buffer, params); }
 
-    void runSilence (int samples, const EngineParameters& params) { run (constantBuffer (2, samples, 0.0f), params); }
+    void runSilence (int samples, const EngineParameters& params) { run (makeConstant (0.0f, samples), params); }
 };
 
 // Everything the control pass exposes for the last piece of a block.
@@ -114,14 +87,14 @@ TEST (ControlPass, SanitisedRecordsGiveTheSameFramesAsTheirEquivalents)
     };
 
     const std::vector<Case> cases = {
-        { "NaN warmth", [] (auto& p) { p.warmth = nanF; }, [] (auto& p) { p.warmth = 0.0f; } },
-        { "inf warmth", [] (auto& p) { p.warmth = infF; }, [] (auto& p) { p.warmth = 0.0f; } },
+        { "NaN warmth", [] (auto& p) { p.warmth = floatNaN; }, [] (auto& p) { p.warmth = 0.0f; } },
+        { "inf warmth", [] (auto& p) { p.warmth = floatInfinity; }, [] (auto& p) { p.warmth = 0.0f; } },
         { "warmth 250", [] (auto& p) { p.warmth = 250.0f; }, [] (auto& p) { p.warmth = 100.0f; } },
-        { "NaN mix", [] (auto& p) { p.mix = nanF; }, [] (auto& p) { p.mix = 100.0f; } },
-        { "NaN drive", [] (auto& p) { p.drive = nanF; }, [] (auto& p) { p.drive = 35.0f; } },
-        { "NaN ceiling", [] (auto& p) { p.ceiling = nanF; }, [] (auto& p) { p.ceiling = -1.0f; } },
+        { "NaN mix", [] (auto& p) { p.mix = floatNaN; }, [] (auto& p) { p.mix = 100.0f; } },
+        { "NaN drive", [] (auto& p) { p.drive = floatNaN; }, [] (auto& p) { p.drive = 35.0f; } },
+        { "NaN ceiling", [] (auto& p) { p.ceiling = floatNaN; }, [] (auto& p) { p.ceiling = -1.0f; } },
         { "ratio 20", [] (auto& p) { p.ratio = 20.0f; }, [] (auto& p) { p.ratio = 12.0f; } },
-        { "-inf output", [] (auto& p) { p.output = -infF; }, [] (auto& p) { p.output = 0.0f; } },
+        { "-inf output", [] (auto& p) { p.output = -floatInfinity; }, [] (auto& p) { p.output = 0.0f; } },
         { "character 7", [] (auto& p) { p.character = 7; }, [] (auto& p) { p.character = 2; } },
         { "character -1", [] (auto& p) { p.character = -1; }, [] (auto& p) { p.character = 0; } },
         { "character INT_MIN", [] (auto& p) { p.character = INT_MIN; }, [] (auto& p) { p.character = 0; } },
@@ -132,16 +105,16 @@ TEST (ControlPass, SanitisedRecordsGiveTheSameFramesAsTheirEquivalents)
         { "bpm 0", [] (auto& p) { p.bpm = 0.0; }, [] (auto& p) { p.bpm = 120.0; } },
         { "bpm 10", [] (auto& p) { p.bpm = 10.0; }, [] (auto& p) { p.bpm = 20.0; } },
         { "bpm 5000", [] (auto& p) { p.bpm = 5000.0; }, [] (auto& p) { p.bpm = 999.0; } },
-        { "bpm NaN", [] (auto& p) { p.bpm = nanD; }, [] (auto& p) { p.bpm = 120.0; } },
-        { "bpm -inf", [] (auto& p) { p.bpm = -infD; }, [] (auto& p) { p.bpm = 120.0; } },
-        { "NaN envSensitivity", [] (auto& p) { p.envSensitivity = nanF; }, [] (auto& p) { p.envSensitivity = 50.0f; } },
-        { "NaN envAttack", [] (auto& p) { p.envAttack = nanF; }, [] (auto& p) { p.envAttack = 0.1f; } },
-        { "inf envRelease", [] (auto& p) { p.envRelease = infF; }, [] (auto& p) { p.envRelease = 0.1f; } },
+        { "bpm NaN", [] (auto& p) { p.bpm = doubleNaN; }, [] (auto& p) { p.bpm = 120.0; } },
+        { "bpm -inf", [] (auto& p) { p.bpm = -doubleInfinity; }, [] (auto& p) { p.bpm = 120.0; } },
+        { "NaN envSensitivity", [] (auto& p) { p.envSensitivity = floatNaN; }, [] (auto& p) { p.envSensitivity = 50.0f; } },
+        { "NaN envAttack", [] (auto& p) { p.envAttack = floatNaN; }, [] (auto& p) { p.envAttack = 0.1f; } },
+        { "inf envRelease", [] (auto& p) { p.envRelease = floatInfinity; }, [] (auto& p) { p.envRelease = 0.1f; } },
         { "envAttack 0", [] (auto& p) { p.envAttack = 0.0f; }, [] (auto& p) { p.envAttack = 0.1f; } },
-        { "NaN lfoDepth", [] (auto& p) { p.lfoDepth = nanF; }, [] (auto& p) { p.lfoDepth = 0.0f; } },
+        { "NaN lfoDepth", [] (auto& p) { p.lfoDepth = floatNaN; }, [] (auto& p) { p.lfoDepth = 0.0f; } },
         { "driveFocus -300", [] (auto& p) { p.driveFocus = -300.0f; }, [] (auto& p) { p.driveFocus = -100.0f; } },
-        { "NaN position", [] (auto& p) { p.isPlaying = true; p.ppqPosition = nanD; }, [] (auto& p) { p.isPlaying = true; p.ppqPosition = -1.0; } },
-        { "inf position", [] (auto& p) { p.isPlaying = true; p.ppqPosition = infD; }, [] (auto& p) { p.isPlaying = true; p.ppqPosition = -1.0; } },
+        { "NaN position", [] (auto& p) { p.isPlaying = true; p.ppqPosition = doubleNaN; }, [] (auto& p) { p.isPlaying = true; p.ppqPosition = -1.0; } },
+        { "inf position", [] (auto& p) { p.isPlaying = true; p.ppqPosition = doubleInfinity; }, [] (auto& p) { p.isPlaying = true; p.ppqPosition = -1.0; } },
     };
 
     for (const auto& c : cases)
@@ -156,7 +129,7 @@ TEST (ControlPass, SanitisedRecordsGiveTheSameFramesAsTheirEquivalents)
         for (int block = 0; block < 3; ++block)
         {
             // Mono-summed level changes make the envelope and the transient detector move.
-            const auto input = noiseBuffer (2, 300, block == 1 ? 0.9f : 0.05f, 42 + (unsigned) block);
+            const auto input = makeNoise (block == 1 ? 0.9f : 0.05f, 300, 42 + (std::uint32_t) block);
             badRig.run (input, bad);
             goodRig.run (input, good);
 
@@ -235,8 +208,8 @@ TEST (ControlPass, LfoRunsOnWithoutAUsablePosition)
 {
     struct Case { const char* name; bool playing; double ppq; };
     const Case cases[] = {
-        { "stopped", false, 12.3 }, { "no position", true, -1.0 }, { "+inf", true, infD },
-        { "NaN", true, nanD }, { "too large to place", true, std::numeric_limits<double>::max() },
+        { "stopped", false, 12.3 }, { "no position", true, -1.0 }, { "+inf", true, doubleInfinity },
+        { "NaN", true, doubleNaN }, { "too large to place", true, std::numeric_limits<double>::max() },
     };
 
     for (const auto& c : cases)
@@ -284,7 +257,7 @@ TEST (ControlPass, EnvelopeWindowMovesWithSensitivity)
     struct Case { float sensitivity; float levelDb; float expected; };
     const Case cases[] = {
         { 50.0f, -30.0f, 0.0f }, { 50.0f, -18.0f, 0.5f }, { 50.0f, -6.0f, 1.0f }, { 50.0f, -40.0f, 0.0f },
-        { 0.0f, 6.0f, 0.5f },    { 100.0f, -42.0f, 0.5f }, { 75.0f, -30.0f, 0.5f }, { nanF, -18.0f, 0.5f },
+        { 0.0f, 6.0f, 0.5f },    { 100.0f, -42.0f, 0.5f }, { 75.0f, -30.0f, 0.5f }, { floatNaN, -18.0f, 0.5f },
         { 50.0f, -200.0f, 0.0f },
     };
 
@@ -295,7 +268,7 @@ TEST (ControlPass, EnvelopeWindowMovesWithSensitivity)
         p.envAttack = 1.0f;
         EngineRig rig (p);
         // A constant level: the follower settles on it.
-        rig.run (constantBuffer (2, 24000, c.levelDb < -190.0f ? 0.0f : dbToLinear (c.levelDb)), p);
+        rig.run (makeConstant (c.levelDb < -190.0f ? 0.0f : static_cast<float> (fromDb (c.levelDb)), 24000), p);
         EXPECT_NEAR (rig.scope.envelopeValue.load(), c.expected, 1.0e-3f) << c.sensitivity << " " << c.levelDb;
     }
 }
@@ -309,15 +282,15 @@ TEST (ControlPass, EnvelopeFollowsAttackAndRelease)
 
     // After one attack time constant a step to 0 dBFS has reached 1 - 1/e of the level:
     // 20 log10(0.632) = -3.98 dB, inside the -30..-6 window at the top.
-    rig.run (constantBuffer (2, 480, 1.0f), p);
+    rig.run (makeConstant (1.0f, 480), p);
     EXPECT_NEAR (rig.scope.envelopeValue.load(), 1.0f, 1.0e-6f);
 
     EngineRig slow (p);
-    slow.run (constantBuffer (2, 48, 0.1f), p); // 1 ms at 10 ms attack: 0.0095 -> -40 dB
+    slow.run (makeConstant (0.1f, 48), p); // 1 ms at 10 ms attack: 0.0095 -> -40 dB
     EXPECT_EQ (slow.scope.envelopeValue.load(), 0.0f);
-    slow.run (constantBuffer (2, 4800, 0.1f), p);
+    slow.run (makeConstant (0.1f, 4800), p);
     EXPECT_NEAR (slow.scope.envelopeValue.load(), (-20.0f + 30.0f) / 24.0f, 1.0e-3f);
-    slow.run (constantBuffer (2, 4800, 0.0f), p); // 100 ms of silence: level falls to 1/e
+    slow.run (makeConstant (0.0f, 4800), p); // 100 ms of silence: level falls to 1/e
     EXPECT_NEAR (slow.scope.envelopeValue.load(), (20.0f * std::log10 (0.1f / std::exp (1.0f)) + 30.0f) / 24.0f, 2.0e-3f);
 }
 
@@ -329,8 +302,8 @@ TEST (ControlPass, NonFiniteInputIsSilenceForTheDetectors)
     juce::AudioBuffer<float> buffer (2, 512);
     for (int i = 0; i < 512; ++i)
     {
-        buffer.setSample (0, i, i % 3 == 0 ? nanF : 0.0f);
-        buffer.setSample (1, i, i % 2 == 0 ? infF : -infF);
+        buffer.setSample (0, i, i % 3 == 0 ? floatNaN : 0.0f);
+        buffer.setSample (1, i, i % 2 == 0 ? floatInfinity : -floatInfinity);
     }
     rig.run (buffer, p);
 
@@ -345,10 +318,8 @@ TEST (ControlPass, MonoBufferFeedsBothSides)
     EngineParameters p;
     EngineRig mono (p), stereo (p);
 
-    auto monoInput = noiseBuffer (1, 700, 0.7f, 11);
-    juce::AudioBuffer<float> stereoInput (2, 700);
-    stereoInput.copyFrom (0, 0, monoInput, 0, 0, 700);
-    stereoInput.copyFrom (1, 0, monoInput, 0, 0, 700);
+    auto monoInput = makeNoise (0.7f, 700, 11, 1);
+    auto stereoInput = stereoOf (monoInput);
 
     mono.run (monoInput, p);
     stereo.run (stereoInput, p);
@@ -366,10 +337,10 @@ TEST (ControlPass, TransientDetectorSeesOnsetsOnly)
     rig.runSilence (4800, p);
     EXPECT_EQ (rig.scope.transientAmount.load(), 0.0f);
 
-    rig.run (constantBuffer (2, 48, 0.5f), p); // 1 ms into a step: fast far above slow
+    rig.run (makeConstant (0.5f, 48), p); // 1 ms into a step: fast far above slow
     EXPECT_EQ (rig.scope.transientAmount.load(), 1.0f);
 
-    rig.run (constantBuffer (2, 48000, 0.5f), p); // a steady level is no transient
+    rig.run (makeConstant (0.5f, 48000), p); // a steady level is no transient
     EXPECT_NEAR (rig.scope.transientAmount.load(), 0.0f, 1.0e-3f);
 }
 
@@ -395,7 +366,7 @@ TEST (ControlPass, DriveFocusZeroIgnoresTransients)
     EngineRig rig (p);
     rig.runSilence (1000, p);
 
-    auto input = noiseBuffer (2, 512, 0.9f, 5);
+    auto input = makeNoise (0.9f, 512, 5);
     for (int i = 0; i < 512; i += 64)
         for (int c = 0; c < 2; ++c)
             input.setSample (c, i, 1.0f);
@@ -419,13 +390,7 @@ TEST (ControlPass, RandomLfoHoldsOneGeneratorValuePerCycle)
         double phase = 0.0;
         float held = 0.0f;
 
-        std::uint32_t step()
-        {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            return state;
-        }
+        std::uint32_t step() { return nextXorshift (state); }
 
         void runBlock (int samples)
         {
@@ -507,7 +472,7 @@ TEST (ControlPass, VolumeTargetCutsBySourceAndDepth)
             rig.runSilence (256, p);
 
         EXPECT_NEAR (rig.scope.volumeModulationDb.load(), c.expectedDb, 1.0e-3f) << c.lfoDepth << " " << c.envDepth;
-        EXPECT_NEAR (rig.engine.getVolumeGain (255), dbToLinear (c.expectedDb), 1.0e-5f);
+        EXPECT_NEAR (rig.engine.getVolumeGain (255), fromDb (c.expectedDb), 1.0e-5f);
     }
 }
 
@@ -544,13 +509,13 @@ TEST (ControlPass, ModulationAddsBeforeOneClampAndStopsWhenBypassed)
 
         EngineRig rig (q);
         for (int block = 0; block < 8; ++block)
-            rig.run (constantBuffer (2, 256, 1.0f), q);
+            rig.run (makeConstant (1.0f, 256), q);
         EXPECT_NEAR (rig.engine.getControlFrame (255)[c.slot], c.expected, 1.0e-3f) << c.slot;
 
         // Bypassed: frames as the smoothers give them, volume gain 1.
         q.bypass = true;
         for (int block = 0; block < 8; ++block)
-            rig.run (constantBuffer (2, 256, 1.0f), q);
+            rig.run (makeConstant (1.0f, 256), q);
         EXPECT_FLOAT_EQ (rig.engine.getControlFrame (255)[8], 80.0f);
         EXPECT_FLOAT_EQ (rig.engine.getControlFrame (255)[1], 0.3f);
         EXPECT_EQ (rig.engine.getVolumeGain (255), 1.0f);

@@ -1,17 +1,16 @@
 // The three pure curves the editor draws with: LFO shapes, the tone and air
 // response and the static saturation transfer.
 #include "SoundEngine.h"
+#include "support/EngineTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
+
+using namespace enginetest;
 
 namespace
 {
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-constexpr float inf = std::numeric_limits<float>::infinity();
-
 struct ShapePoint
 {
     int shape;
@@ -63,7 +62,7 @@ TEST (LfoShapeValue, RandomIsTheSameFourStepsInEveryCycle)
 TEST (LfoShapeValue, NonFinitePhasesGiveAValueInRange)
 {
     for (int shape = -1; shape <= 8; ++shape)
-        for (float phase : { nan, inf, -inf, 1.0e30f, -1.0e30f, -1.0e-12f })
+        for (float phase : { floatNaN, floatInfinity, -floatInfinity, 1.0e30f, -1.0e30f, -1.0e-12f })
         {
             const float value = SoundEngine::lfoShapeValue (shape, phase);
             EXPECT_TRUE (std::isfinite (value)) << "shape " << shape << " phase " << phase;
@@ -129,7 +128,7 @@ TEST (ToneCurveDb, ShelvesTiltWithTone)
 
 TEST (ToneCurveDb, NeverReturnsANonFiniteValue)
 {
-    const float wild[] = { nan, inf, -inf, 1.0e30f, -1.0e30f, 0.0f, -50.0f };
+    const float wild[] = { floatNaN, floatInfinity, -floatInfinity, 1.0e30f, -1.0e30f, 0.0f, -50.0f };
 
     for (float value : wild)
     {
@@ -141,7 +140,7 @@ TEST (ToneCurveDb, NeverReturnsANonFiniteValue)
                                 &params.highGain, &params.air,     &params.airFreq, &params.warmth };
             *fields[member] = value;
 
-            for (float f : { nan, inf, -inf, 20.0f, 1000.0f, 1.0e9f })
+            for (float f : { floatNaN, floatInfinity, -floatInfinity, 20.0f, 1000.0f, 1.0e9f })
                 EXPECT_TRUE (std::isfinite (SoundEngine::toneCurveDb (params, f)))
                     << "member " << member << " value " << value << " frequency " << f;
         }
@@ -211,20 +210,20 @@ TEST (DriveTransfer, MonotonicAsymmetricAndNormalisedForEveryCharacter)
 
 TEST (DriveTransfer, WildRecordsAndInputsStayFinite)
 {
-    for (float drive : { nan, inf, -inf, -20.0f, 500.0f })
+    for (float drive : { floatNaN, floatInfinity, -floatInfinity, -20.0f, 500.0f })
         for (int character : { -4, 0, 9 })
         {
             EngineParameters params;
             params.drive = drive;
             params.character = character;
             params.warmth = 100.0f;
-            for (float x : { nan, inf, -inf, 0.3f })
+            for (float x : { floatNaN, floatInfinity, -floatInfinity, 0.3f })
                 EXPECT_TRUE (std::isfinite (SoundEngine::driveTransfer (params, x)));
         }
 
     // A drive that is not finite or below zero counts as 0: the clamped identity.
     EngineParameters params;
-    params.drive = nan;
+    params.drive = floatNaN;
     params.warmth = 100.0f;
     EXPECT_EQ (SoundEngine::driveTransfer (params, 0.4f), 0.4f);
 }

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <complex>
-#include <limits>
 #include <memory>
 
 using namespace enginetest;
@@ -176,7 +175,7 @@ TEST (Compressor, MakeupAloneAddsExactlyItsGain)
     for (const auto& c : cases)
     {
         const Rig rig (compressing (0.0f, 4.0f, c.compression, c.warmth, c.makeup), input);
-        const auto expectedGain = (float) std::pow (10.0, c.gainDb / 20.0);
+        const auto expectedGain = (float) fromDb (c.gainDb);
         float worst = 0.0f;
         for (int n = rig.latency(); n < input.getNumSamples(); ++n)
             worst = std::max (worst, std::abs (rig.output.getSample (0, n) - input.getSample (0, n - rig.latency()) * expectedGain));
@@ -345,21 +344,16 @@ TEST (DynamicsInput, NonFiniteSamplesCountAsSilence)
 
     auto clean = makeNoise (0.5f, oneSecond / 2, 5);
     auto dirty = clean;
-    const float poison[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                             -std::numeric_limits<float>::infinity() };
     for (int n = 1000; n < clean.getNumSamples(); n += 997)
     {
         const int channel = (n / 997) % 2;
-        dirty.setSample (channel, n, poison[(n / 997) % 3]);
+        dirty.setSample (channel, n, nonFiniteSamples[(n / 997) % 3]);
         clean.setSample (channel, n, 0.0f);
     }
 
     const Rig dirtyRig (params, dirty);
     const Rig cleanRig (params, clean);
 
-    for (int channel = 0; channel < 2; ++channel)
-        for (int n = 0; n < clean.getNumSamples(); ++n)
-            ASSERT_EQ (dirtyRig.output.getSample (channel, n), cleanRig.output.getSample (channel, n))
-                << "channel " << channel << " sample " << n;
+    EXPECT_EQ (firstDifference (dirtyRig.output, cleanRig.output), -1);
     EXPECT_TRUE (std::isfinite (dirtyRig.engine->blockMeters.gainReductionDb));
 }

@@ -1,39 +1,13 @@
 // Saturation, tone, compressor and multiband all switched on: the result must not
 // depend on how the host cuts its blocks, and processing must never allocate.
 
+#include "CountingAllocator.h"
 #include "EngineTestSupport.h"
 #include "SoundEngine.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
-
-// Counts every global allocation while armed. Replacing the global operators is the
-// only way to see allocations made inside JUCE as well as our own.
-namespace
-{
-std::atomic<bool> countingAllocations { false };
-std::atomic<int> allocationCount { 0 };
-
-void* countedAllocate (std::size_t size)
-{
-    if (countingAllocations.load (std::memory_order_relaxed))
-        allocationCount.fetch_add (1, std::memory_order_relaxed);
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new (std::size_t size) { return countedAllocate (size); }
-void* operator new[] (std::size_t size) { return countedAllocate (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
 
 using namespace enginetest;
 
@@ -94,17 +68,7 @@ TEST (DynamicsBlockSizes, HostBlockSizeDoesNotChangeTheResult)
         auto engine = std::make_unique<SoundEngine>();
         prepareEngine (*engine, params, defaultSampleRate, 512);
         const auto output = processedCopy (*engine, input, params, hostBlock);
-
-        int firstDifference = -1;
-        for (int channel = 0; channel < 2 && firstDifference < 0; ++channel)
-            for (int n = 0; n < output.getNumSamples(); ++n)
-                if (output.getSample (channel, n) != expected.getSample (channel, n))
-                {
-                    firstDifference = n;
-                    break;
-                }
-
-        EXPECT_EQ (firstDifference, -1) << "host blocks of " << hostBlock;
+        EXPECT_EQ (firstDifference (output, expected), -1) << "host blocks of " << hostBlock;
     }
 }
 
@@ -118,18 +82,9 @@ TEST (DynamicsBlockSizes, ProcessNeverAllocates)
         auto engine = std::make_unique<SoundEngine>();
         prepareEngine (*engine, params, defaultSampleRate, maxBlock);
 
-        allocationCount = 0;
-        countingAllocations = true;
+        AllocationCounter counter;
         for (int hostBlock : { 1, 37, maxBlock, 1300 })
-        {
-            for (int start = 0; start + hostBlock <= input.getNumSamples(); start += hostBlock)
-            {
-                juce::AudioBuffer<float> block (input.getArrayOfWritePointers(), 2, start, hostBlock);
-                engine->process (block, params);
-            }
-        }
-        countingAllocations = false;
-
-        EXPECT_EQ (allocationCount.load(), 0) << "maximum block size " << maxBlock;
+            processInBlocks (*engine, input, params, hostBlock);
+        EXPECT_EQ (counter.count(), 0) << "maximum block size " << maxBlock;
     }
 }

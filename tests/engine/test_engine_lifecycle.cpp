@@ -1,31 +1,16 @@
 #include "SoundEngine.h"
+#include "support/EngineTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <memory>
-#include <random>
 #include <vector>
+
+using namespace enginetest;
 
 namespace
 {
-constexpr float quietNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
-
-juce::AudioBuffer<float> noiseBuffer (int channels, int samples, float level, unsigned seed)
-{
-    juce::AudioBuffer<float> buffer (channels, samples);
-    std::mt19937 rng (seed);
-    std::uniform_real_distribution<float> dist (-level, level);
-
-    for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < samples; ++i)
-            buffer.setSample (c, i, dist (rng));
-
-    return buffer;
-}
-
 // Slot 3 ("output") of every frame of one processed block.
 std::vector<float> outputSlots (SoundEngine& engine, const EngineParameters& params, int samples)
 {
@@ -53,7 +38,7 @@ TEST (EngineLifecycle, LatencyFollowsTheClampedSampleRate)
     const Case cases[] = {
         { 48000.0, 617 },  { 44100.0, 572 },  { 96000.0, 1169 }, { 8000.0, 157 },
         { 4000.0, 157 },   { 0.0, 157 },      { -1.0, 157 },      { 384000.0, 4481 },
-        { 500000.0, 4481 }, { std::nan (""), 617 }, { inf, 617 }, { -inf, 617 },
+        { 500000.0, 4481 }, { doubleNaN, 617 }, { doubleInfinity, 617 }, { -doubleInfinity, 617 },
     };
 
     for (const auto& c : cases)
@@ -74,7 +59,7 @@ TEST (EngineLifecycle, BlockSizeBelowOneIsTreatedAsOne)
         EXPECT_EQ (engine.getMaxBlockSize(), 1);
 
         // A host block longer than the maximum still runs, one sample per piece.
-        auto buffer = noiseBuffer (2, 37, 0.5f, 1);
+        auto buffer = makeNoise (0.5f, 37, 1);
         engine.process (buffer, {});
         EXPECT_EQ (engine.getMaxBlockSize(), 1);
     }
@@ -87,14 +72,12 @@ TEST (EngineLifecycle, UnpreparedEngineLeavesTheBufferAlone)
     scope.inputPeak.store (-7.0f);
     engine.meterScope = &scope;
 
-    auto buffer = noiseBuffer (2, 64, 0.5f, 2);
+    auto buffer = makeNoise (0.5f, 64, 2);
     const auto original = buffer;
     engine.process (buffer, {});
 
     EXPECT_FALSE (engine.isPrepared());
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < 64; ++i)
-            EXPECT_EQ (buffer.getSample (c, i), original.getSample (c, i));
+    EXPECT_EQ (firstDifference (buffer, original), -1);
     EXPECT_EQ (scope.inputPeak.load(), -7.0f);
 }
 
@@ -120,7 +103,7 @@ TEST (EngineLifecycle, EmptyBuffersAndMissingDisplayAreHandled)
 
     // No display block at all.
     engine.meterScope = nullptr;
-    auto buffer = noiseBuffer (2, 300, 0.5f, 3);
+    auto buffer = makeNoise (0.5f, 300, 3);
     engine.process (buffer, {});
     EXPECT_GT (engine.blockMeters.inputPeak, 0.0f);
 }
@@ -222,16 +205,16 @@ TEST (EngineLifecycle, RePrepareKeepsWorkingAtNewSizes)
 {
     SoundEngine engine;
     engine.prepare (48000.0, 512, {});
-    auto buffer = noiseBuffer (2, 2000, 0.8f, 4);
+    auto buffer = makeNoise (0.8f, 2000, 4);
     engine.process (buffer, {});
 
     engine.prepare (8000.0, 64, {});
     EXPECT_EQ (engine.latencySamples, 157);
-    auto small = noiseBuffer (2, 1000, 0.8f, 5);
+    auto small = makeNoise (0.8f, 1000, 5);
     engine.process (small, {});
 
     engine.prepare (192000.0, 4096, {});
-    auto large = noiseBuffer (2, 5000, 0.8f, 6);
+    auto large = makeNoise (0.8f, 5000, 6);
     engine.process (large, {});
     EXPECT_TRUE (engine.isPrepared());
 }
@@ -261,7 +244,7 @@ TEST (EngineLifecycle, ResetMakesTheEngineBehaveAsFreshlyPrepared)
 
     for (int block = 0; block < 12; ++block)
     {
-        auto loud = noiseBuffer (2, 700, 4.0f, 100 + (unsigned) block);
+        auto loud = makeNoise (4.0f, 700, 100 + (std::uint32_t) block);
         used.process (loud, params);
     }
     used.reset();
@@ -273,14 +256,12 @@ TEST (EngineLifecycle, ResetMakesTheEngineBehaveAsFreshlyPrepared)
 
     for (int block = 0; block < 6; ++block)
     {
-        auto a = noiseBuffer (2, 333, 0.3f, 7 + (unsigned) block);
+        auto a = makeNoise (0.3f, 333, 7 + (std::uint32_t) block);
         auto b = a;
         used.process (a, params);
         fresh.process (b, params);
 
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < a.getNumSamples(); ++i)
-                ASSERT_EQ (a.getSample (c, i), b.getSample (c, i)) << "block " << block << " ch " << c << " i " << i;
+        ASSERT_EQ (firstDifference (a, b), -1) << "block " << block;
 
         for (int i = 0; i < 333 - 256; ++i)
             for (int slot = 0; slot < ControlFrame::numSlots; ++slot)
@@ -321,7 +302,7 @@ TEST (EngineLifecycle, ResetClearsTheBlockMetersAndDisplayState)
     engine.meterScope = &scope;
     engine.prepare (48000.0, 512, {});
 
-    auto loud = noiseBuffer (2, 512, 2.0f, 9);
+    auto loud = makeNoise (2.0f, 512, 9);
     engine.process (loud, {});
     EXPECT_GT (engine.blockMeters.inputPeak, 1.0f);
 
@@ -343,8 +324,7 @@ TEST (EngineLifecycle, ResetClearsTheBlockMetersAndDisplayState)
 // input is sane again the sound comes back.
 TEST (EngineLifecycle, AbsurdInputSamplesNeverLeaveTheOutputBrokenOrSilent)
 {
-    const float bursts[] = { quietNaN, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-                             1.0e30f, -3.0e38f, 1.0e5f };
+    const float bursts[] = { floatNaN, floatInfinity, -floatInfinity, 1.0e30f, -3.0e38f, 1.0e5f };
 
     EngineParameters params;
     params.warmth = 100.0f;
@@ -365,7 +345,7 @@ TEST (EngineLifecycle, AbsurdInputSamplesNeverLeaveTheOutputBrokenOrSilent)
         {
             buffer.setSample (0, i, i % 2 == 0 ? burst : -burst);
             buffer.setSample (1, i, burst);
-            buffer.setSample (2, i, quietNaN); // a third channel is passed through untouched
+            buffer.setSample (2, i, floatNaN); // a third channel is passed through untouched
         }
         engine.process (buffer, params);
         EXPECT_TRUE (std::isnan (buffer.getSample (2, 100))) << burst;

@@ -1,13 +1,15 @@
 #include "Biquad.h"
 #include "KWeightingFilter.h"
+#include "support/EngineTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
-#include <limits>
 #include <random>
 #include <vector>
+
+using namespace enginetest;
 
 namespace
 {
@@ -105,9 +107,9 @@ TEST_P (FilterDesignAtRate, FrequencyClampsAtTwentyHertzAndAtPoint43OfTheRate)
     const auto limit = static_cast<float> (0.43 * rate);
     EXPECT_EQ (clampDesignFrequency (rate, 5.0f), 20.0f);
     EXPECT_EQ (clampDesignFrequency (rate, -100.0f), 20.0f);
-    EXPECT_EQ (clampDesignFrequency (rate, std::numeric_limits<float>::quiet_NaN()), 20.0f);
+    EXPECT_EQ (clampDesignFrequency (rate, floatNaN), 20.0f);
     EXPECT_EQ (clampDesignFrequency (rate, limit * 2.0f), limit);
-    EXPECT_EQ (clampDesignFrequency (rate, std::numeric_limits<float>::infinity()), limit);
+    EXPECT_EQ (clampDesignFrequency (rate, floatInfinity), limit);
     EXPECT_EQ (clampDesignFrequency (rate, 1000.0f), 1000.0f);
 
     // Each designer works at the clamped frequency.
@@ -148,14 +150,14 @@ TEST (FilterDesign, TinyGainsAreFlatInFloat)
     }
 
     // Zero gain is flat whatever the frequency, and a broken gain stays harmless.
-    EXPECT_TRUE (isIdentity (makePeakFilter (48000.0, std::numeric_limits<float>::quiet_NaN(), 1.0f, 0.0f)));
-    EXPECT_TRUE (isIdentity (makePeakFilter (48000.0, 1000.0f, 1.0f, std::numeric_limits<float>::quiet_NaN())));
-    EXPECT_TRUE (isIdentity (makeShelfFilter (48000.0, 1000.0f, std::numeric_limits<float>::infinity(), true)));
+    EXPECT_TRUE (isIdentity (makePeakFilter (48000.0, floatNaN, 1.0f, 0.0f)));
+    EXPECT_TRUE (isIdentity (makePeakFilter (48000.0, 1000.0f, 1.0f, floatNaN)));
+    EXPECT_TRUE (isIdentity (makeShelfFilter (48000.0, 1000.0f, floatInfinity, true)));
 }
 
 TEST (FilterDesign, DegenerateQStillGivesFiniteCoefficients)
 {
-    for (const float q : { 0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN() })
+    for (const float q : { 0.0f, -1.0f, floatNaN })
     {
         for (const auto& c : { makePeakFilter (48000.0, 1000.0f, q, 6.0f), makeBandPassFilter (48000.0, 1000.0f, q) })
         {

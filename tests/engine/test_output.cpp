@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <memory>
 
 using namespace enginetest;
@@ -147,8 +146,7 @@ TEST (Delta, RemovesExactlyTheDelayedInput)
     prepareEngine (idle, withDelta);
     const auto silence = processedCopy (idle, input, withDelta);
     for (int channel = 0; channel < 2; ++channel)
-        for (int n = 0; n < silence.getNumSamples(); ++n)
-            ASSERT_EQ (silence.getSample (channel, n), 0.0f) << channel << " " << n;
+        EXPECT_EQ (peakLevel (silence, channel, 0, silence.getNumSamples()), 0.0f) << channel;
 }
 
 EngineParameters safetyParameters (float ceiling, float output, bool safety = true)
@@ -198,7 +196,7 @@ TEST (PeakSafety, NoSampleExceedsTheCeiling)
             SoundEngine engine;
             prepareEngine (engine, params);
             const auto result = processedCopy (engine, testCase.input, params);
-            const float top = std::pow (10.0f, ceiling / 20.0f);
+            const auto top = static_cast<float> (fromDb (ceiling));
 
             for (int channel = 0; channel < 2; ++channel)
                 EXPECT_LE (peakLevel (result, channel, 0, result.getNumSamples()), top * (1.0f + 1.0e-6f))
@@ -297,12 +295,10 @@ TEST (NonFiniteInput, CountsAsSilenceAndLeavesNoLastingHarm)
     const int length = 24000;
     auto clean = makeNoise (0.3f, length);
     auto poisoned = clean;
-    const float bad[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                          -std::numeric_limits<float>::infinity() };
     for (int k = 0; k < 300; ++k)
     {
         const int n = 1000 + k * 17;
-        poisoned.setSample (k % 2, n, bad[k % 3]);
+        poisoned.setSample (k % 2, n, nonFiniteSamples[k % 3]);
         clean.setSample (k % 2, n, 0.0f);
     }
 
@@ -312,13 +308,10 @@ TEST (NonFiniteInput, CountsAsSilenceAndLeavesNoLastingHarm)
     const auto fromPoisoned = processedCopy (a, poisoned, params);
     const auto fromClean = processedCopy (b, clean, params);
 
+    ASSERT_EQ (firstDifference (fromPoisoned, fromClean), -1);
     for (int channel = 0; channel < 2; ++channel)
     {
-        for (int n = 0; n < length; ++n)
-        {
-            ASSERT_TRUE (std::isfinite (fromPoisoned.getSample (channel, n))) << channel << " " << n;
-            ASSERT_EQ (fromPoisoned.getSample (channel, n), fromClean.getSample (channel, n)) << channel << " " << n;
-        }
+        EXPECT_TRUE (std::isfinite (peakLevel (fromPoisoned, channel, 0, length))) << channel;
         EXPECT_GT (rmsLevel (fromPoisoned, channel, length - 4800, 4800), 0.05);
     }
 }

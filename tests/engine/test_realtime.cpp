@@ -1,104 +1,18 @@
 // Real-time behaviour of the engine: no heap allocation while processing or resetting, and a
 // failed prepare that leaves the engine safely unprepared. This executable replaces the global
-// allocation functions with counting ones (and can make a chosen allocation fail).
+// allocation functions with counting ones (and makes a chosen allocation fail).
 #include "SoundEngine.h"
+#include "support/CountingAllocator.h"
+#include "support/EngineTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <new>
-#include <random>
+
+using namespace enginetest;
 
 namespace
 {
-std::atomic<bool> counting { false };
-std::atomic<long> allocationCount { 0 };
-std::atomic<long> failAtAllocation { -1 }; // index among counted allocations, -1 = never
-
-void* countedAllocate (std::size_t size)
-{
-    if (counting.load())
-    {
-        const long index = allocationCount.fetch_add (1);
-        if (index == failAtAllocation.load())
-            throw std::bad_alloc();
-    }
-
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-
-    throw std::bad_alloc();
-}
-
-void* countedAllocateAligned (std::size_t size, std::align_val_t alignment)
-{
-    if (counting.load())
-    {
-        const long index = allocationCount.fetch_add (1);
-        if (index == failAtAllocation.load())
-            throw std::bad_alloc();
-    }
-
-    const auto align = static_cast<std::size_t> (alignment);
-    const std::size_t rounded = ((size == 0 ? 1 : size) + align - 1) / align * align;
-    if (void* p = std::aligned_alloc (align, rounded))
-        return p;
-
-    throw std::bad_alloc();
-}
-
-// Counts the allocations made while it lives.
-struct AllocationCounter
-{
-    AllocationCounter()
-    {
-        allocationCount.store (0);
-        counting.store (true);
-    }
-
-    ~AllocationCounter() { counting.store (false); }
-
-    long count() const { return allocationCount.load(); }
-};
-} // namespace
-
-void* operator new (std::size_t size) { return countedAllocate (size); }
-void* operator new[] (std::size_t size) { return countedAllocate (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
-{
-    try { return countedAllocate (size); } catch (...) { return nullptr; }
-}
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
-{
-    try { return countedAllocate (size); } catch (...) { return nullptr; }
-}
-void* operator new (std::size_t size, std::align_val_t alignment) { return countedAllocateAligned (size, alignment); }
-void* operator new[] (std::size_t size, std::align_val_t alignment) { return countedAllocateAligned (size, alignment); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-
-namespace
-{
-juce::AudioBuffer<float> noiseBuffer (int channels, int samples, unsigned seed)
-{
-    juce::AudioBuffer<float> buffer (channels, samples);
-    std::mt19937 rng (seed);
-    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
-
-    for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < samples; ++i)
-            buffer.setSample (c, i, dist (rng));
-
-    return buffer;
-}
-
 // Every module engaged, every modulation path live.
 EngineParameters busyRecord()
 {
@@ -136,9 +50,9 @@ TEST (Realtime, ProcessAndResetNeverAllocate)
     for (int blockSize : { 1, 7, 512, 1300 })
     {
         // Buffers and records are made before counting starts.
-        auto stereo = noiseBuffer (2, blockSize, (unsigned) blockSize);
-        auto mono = noiseBuffer (1, blockSize, (unsigned) blockSize + 1);
-        auto wide = noiseBuffer (4, blockSize, (unsigned) blockSize + 2);
+        auto stereo = makeNoise (1.0f, blockSize, (std::uint32_t) blockSize, 2);
+        auto mono = makeNoise (1.0f, blockSize, (std::uint32_t) blockSize + 1, 1);
+        auto wide = makeNoise (1.0f, blockSize, (std::uint32_t) blockSize + 2, 4);
         auto params = busyRecord();
         auto changed = busyRecord();
         changed.output = 6.0f;
@@ -167,7 +81,7 @@ TEST (Realtime, EdgeCaseBlocksNeverAllocate)
 
     juce::AudioBuffer<float> empty (2, 0);
     juce::AudioBuffer<float> noChannels (0, 64);
-    auto buffer = noiseBuffer (2, 64, 3);
+    auto buffer = makeNoise (1.0f, 64, 3);
 
     AllocationCounter counter;
     engine.process (empty, {});
@@ -211,7 +125,7 @@ TEST (Realtime, FailedPrepareLeavesTheEngineUnprepared)
         bool threw = false;
         {
             AllocationCounter counter;
-            failAtAllocation.store (failAt);
+            counter.failAllocation (failAt);
             try
             {
                 engine.prepare (96000.0, 2048, {});
@@ -220,7 +134,6 @@ TEST (Realtime, FailedPrepareLeavesTheEngineUnprepared)
             {
                 threw = true;
             }
-            failAtAllocation.store (-1);
         }
 
         if (! threw)
@@ -228,12 +141,10 @@ TEST (Realtime, FailedPrepareLeavesTheEngineUnprepared)
 
         ++failedPrepares;
         EXPECT_FALSE (engine.isPrepared()) << failAt;
-        auto buffer = noiseBuffer (2, 4096, 9);
+        auto buffer = makeNoise (1.0f, 4096, 9);
         const auto original = buffer;
         engine.process (buffer, {});
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < 4096; ++i)
-                ASSERT_EQ (buffer.getSample (c, i), original.getSample (c, i)) << failAt;
+        ASSERT_EQ (firstDifference (buffer, original), -1) << failAt;
 
         engine.reset(); // safe on a half-prepared engine
 

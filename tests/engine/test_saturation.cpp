@@ -154,7 +154,7 @@ TEST (Saturation, SmallSignalGainFollowsVoicingDriveAndNormaliser)
         auto params = driven (c.drive, c.character);
         params.warmth = c.warmth;
         const auto& voicing = voicings[c.character];
-        const double gain = std::pow (10.0, c.drive * 0.18 / 20.0) * voicing.factor;
+        const double gain = fromDb (c.drive * 0.18) * voicing.factor;
         const double normaliser = (gain / 4.0) / std::tanh (gain / 4.0);
         const double share = std::min (c.drive * 0.02, 1.0);
         const double w = c.warmth / 100.0;
@@ -296,8 +296,6 @@ TEST (Saturation, MonoBufferSaturatesLikeEitherStereoSide)
     const auto stereoResult = run (params, stereo);
     const auto monoResult = run (params, mono);
 
-    float worst = 0.0f;
-    for (int n = 0; n < mono.getNumSamples(); ++n)
-        worst = std::max (worst, std::abs (monoResult.output.getSample (0, n) - stereoResult.output.getSample (0, n)));
-    EXPECT_EQ (worst, 0.0f);
+    // Compares the mono channel with the stereo left side, sample for sample.
+    EXPECT_EQ (maxDeviationFromDelayed (monoResult.output, stereoResult.output, 0), 0.0f);
 }

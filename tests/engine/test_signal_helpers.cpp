@@ -1,14 +1,14 @@
 #include "SignalHelpers.h"
+#include "support/EngineTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
+
+using namespace enginetest;
 
 namespace
 {
-constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
-constexpr float infinity = std::numeric_limits<float>::infinity();
 constexpr double rate = 48000.0;
 
 struct HelperCase
@@ -25,59 +25,59 @@ const float floorCoefficient = static_cast<float> (1.0 - std::exp (-1.0 / (stati
 TEST (SignalHelpers, NonFiniteZeroAndNegativeInputsGiveTheSafeResult)
 {
     const HelperCase cases[] = {
-        { "finiteOr NaN", finiteOr (notANumber, 3.0f), 3.0f },
-        { "finiteOr +infinity", finiteOr (infinity, 3.0f), 3.0f },
-        { "finiteOr -infinity", finiteOr (-infinity, 3.0f), 3.0f },
+        { "finiteOr NaN", finiteOr (floatNaN, 3.0f), 3.0f },
+        { "finiteOr +infinity", finiteOr (floatInfinity, 3.0f), 3.0f },
+        { "finiteOr -infinity", finiteOr (-floatInfinity, 3.0f), 3.0f },
         { "finiteOr 0", finiteOr (0.0f, 3.0f), 0.0f },
         { "finiteOr -2", finiteOr (-2.0f, 3.0f), -2.0f },
 
-        { "clampFinite NaN", clampFinite (notANumber, 0.0f, 100.0f, 35.0f), 35.0f },
-        { "clampFinite +infinity", clampFinite (infinity, 0.0f, 100.0f, 35.0f), 35.0f },
-        { "clampFinite -infinity", clampFinite (-infinity, 0.0f, 100.0f, 35.0f), 35.0f },
+        { "clampFinite NaN", clampFinite (floatNaN, 0.0f, 100.0f, 35.0f), 35.0f },
+        { "clampFinite +infinity", clampFinite (floatInfinity, 0.0f, 100.0f, 35.0f), 35.0f },
+        { "clampFinite -infinity", clampFinite (-floatInfinity, 0.0f, 100.0f, 35.0f), 35.0f },
         { "clampFinite below", clampFinite (-5.0f, 0.0f, 100.0f, 35.0f), 0.0f },
         { "clampFinite above", clampFinite (150.0f, 0.0f, 100.0f, 35.0f), 100.0f },
         { "clampFinite inside", clampFinite (42.5f, 0.0f, 100.0f, 35.0f), 42.5f },
 
-        { "clampNanSafe NaN", clampNanSafe (notANumber, -6.0f, 0.0f), -6.0f },
-        { "clampNanSafe +infinity", clampNanSafe (infinity, -6.0f, 0.0f), 0.0f },
-        { "clampNanSafe -infinity", clampNanSafe (-infinity, -6.0f, 0.0f), -6.0f },
+        { "clampNanSafe NaN", clampNanSafe (floatNaN, -6.0f, 0.0f), -6.0f },
+        { "clampNanSafe +infinity", clampNanSafe (floatInfinity, -6.0f, 0.0f), 0.0f },
+        { "clampNanSafe -infinity", clampNanSafe (-floatInfinity, -6.0f, 0.0f), -6.0f },
         { "clampNanSafe inside", clampNanSafe (-1.0f, -6.0f, 0.0f), -1.0f },
 
-        { "onePoleFromMs NaN", onePoleFromMs (notANumber, rate), floorCoefficient },
+        { "onePoleFromMs NaN", onePoleFromMs (floatNaN, rate), floorCoefficient },
         { "onePoleFromMs 0", onePoleFromMs (0.0f, rate), floorCoefficient },
         { "onePoleFromMs -5", onePoleFromMs (-5.0f, rate), floorCoefficient },
-        { "onePoleFromMs -infinity", onePoleFromMs (-infinity, rate), floorCoefficient },
+        { "onePoleFromMs -infinity", onePoleFromMs (-floatInfinity, rate), floorCoefficient },
         { "onePoleFromMs 0.1", onePoleFromMs (0.1f, rate), floorCoefficient },
-        { "onePoleFromMs +infinity", onePoleFromMs (infinity, rate), 0.0f },
+        { "onePoleFromMs +infinity", onePoleFromMs (floatInfinity, rate), 0.0f },
         { "onePoleFromMs 10", onePoleFromMs (10.0f, rate), static_cast<float> (1.0 - std::exp (-1.0 / 480.0)), 1.0e-7f },
 
-        { "onePoleFromHz NaN", onePoleFromHz (notANumber, rate), 0.0f },
+        { "onePoleFromHz NaN", onePoleFromHz (floatNaN, rate), 0.0f },
         { "onePoleFromHz 0", onePoleFromHz (0.0f, rate), 0.0f },
         { "onePoleFromHz -100", onePoleFromHz (-100.0f, rate), 0.0f },
-        { "onePoleFromHz +infinity", onePoleFromHz (infinity, rate), 1.0f },
+        { "onePoleFromHz +infinity", onePoleFromHz (floatInfinity, rate), 1.0f },
         { "onePoleFromHz 1000", onePoleFromHz (1000.0f, rate),
           static_cast<float> (1.0 - std::exp (-2.0 * 3.14159265358979323846 * 1000.0 / rate)), 1.0e-7f },
 
-        { "gainToDb NaN", gainToDb (notANumber), -160.0f, 1.0e-4f },
+        { "gainToDb NaN", gainToDb (floatNaN), -160.0f, 1.0e-4f },
         { "gainToDb 0", gainToDb (0.0f), -160.0f, 1.0e-4f },
         { "gainToDb -1", gainToDb (-1.0f), -160.0f, 1.0e-4f },
-        { "gainToDb -infinity", gainToDb (-infinity), -160.0f, 1.0e-4f },
-        { "gainToDb +infinity", gainToDb (infinity), infinity },
+        { "gainToDb -infinity", gainToDb (-floatInfinity), -160.0f, 1.0e-4f },
+        { "gainToDb +infinity", gainToDb (floatInfinity), floatInfinity },
         { "gainToDb 1", gainToDb (1.0f), 0.0f },
         { "gainToDb 0.5", gainToDb (0.5f), -6.0206f, 1.0e-4f },
 
         { "dbToGain 0", dbToGain (0.0f), 1.0f },
-        { "dbToGain -infinity", dbToGain (-infinity), 0.0f },
-        { "dbToGain +infinity", dbToGain (infinity), infinity },
+        { "dbToGain -infinity", dbToGain (-floatInfinity), 0.0f },
+        { "dbToGain +infinity", dbToGain (floatInfinity), floatInfinity },
         { "dbToGain 20", dbToGain (20.0f), 10.0f, 1.0e-5f },
         { "dbToGain -160", dbToGain (-160.0f), 1.0e-8f, 1.0e-12f },
-        { "dbToGain NaN", dbToGain (notANumber), notANumber },
+        { "dbToGain NaN", dbToGain (floatNaN), floatNaN },
 
         { "saturationNormaliser 0", saturationNormaliser (0.0f), 1.0f },
         { "saturationNormaliser 4", saturationNormaliser (4.0f), static_cast<float> (1.0 / std::tanh (1.0)), 1.0e-6f },
         { "saturationNormaliser -4", saturationNormaliser (-4.0f), static_cast<float> (1.0 / std::tanh (1.0)), 1.0e-6f },
         { "saturationNormaliser 400", saturationNormaliser (400.0f), 100.0f, 1.0e-4f },
-        { "saturationNormaliser NaN", saturationNormaliser (notANumber), notANumber },
+        { "saturationNormaliser NaN", saturationNormaliser (floatNaN), floatNaN },
     };
 
     for (const auto& c : cases)
@@ -93,8 +93,8 @@ TEST (SignalHelpers, NonFiniteZeroAndNegativeInputsGiveTheSafeResult)
 
     // -0.0 is finite and passes with its sign.
     EXPECT_TRUE (std::signbit (finiteOr (-0.0f, 3.0f)));
-    EXPECT_EQ (finiteOr (std::numeric_limits<double>::quiet_NaN(), 2.5), 2.5);
-    EXPECT_EQ (clampFinite (std::numeric_limits<double>::infinity(), 20.0, 300.0, 120.0), 120.0);
+    EXPECT_EQ (finiteOr (doubleNaN, 2.5), 2.5);
+    EXPECT_EQ (clampFinite (doubleInfinity, 20.0, 300.0, 120.0), 120.0);
 }
 
 TEST (SignalHelpers, OnePoleCoefficientsGiveTheirTimeConstantAndCorner)

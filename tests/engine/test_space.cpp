@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 using namespace enginetest;
@@ -26,15 +25,6 @@ juce::AudioBuffer<float> midSide (const juce::AudioBuffer<float>& mid, const juc
         buffer.setSample (0, n, mid.getSample (0, n) + side.getSample (0, n));
         buffer.setSample (1, n, mid.getSample (0, n) - side.getSample (0, n));
     }
-    return buffer;
-}
-
-// Both channels equal to the mono signal (the width stage is then exact).
-juce::AudioBuffer<float> stereoOf (const juce::AudioBuffer<float>& mono)
-{
-    juce::AudioBuffer<float> buffer (2, mono.getNumSamples());
-    buffer.copyFrom (0, 0, mono, 0, 0, mono.getNumSamples());
-    buffer.copyFrom (1, 0, mono, 0, 0, mono.getNumSamples());
     return buffer;
 }
 
@@ -71,7 +61,7 @@ TEST (Width, ScalesTheSideByWidthAndWarmthAndNeverTheMid)
 
         SoundEngine midEngine;
         prepareEngine (midEngine, params);
-        const auto mid = stereoOf (midInput);
+        const auto mid = stereoOf (midInput); // both channels alike: the width stage is then exact
         const auto midOutput = processedCopy (midEngine, mid, params);
         EXPECT_EQ (maxDeviationFromDelayed (midOutput, mid, midEngine.latencySamples), 0.0f)
             << "width " << testCase.width << " warmth " << testCase.warmth;
@@ -93,8 +83,7 @@ TEST (Hiss, SilenceStaysExactlySilentThroughTheGate)
     const auto output = processedCopy (engine, makeConstant (0.0f, 24000), params);
 
     for (int channel = 0; channel < 2; ++channel)
-        for (int n = 0; n < output.getNumSamples(); ++n)
-            ASSERT_EQ (output.getSample (channel, n), 0.0f) << channel << " " << n;
+        EXPECT_EQ (peakLevel (output, channel, 0, output.getNumSamples()), 0.0f) << channel;
 }
 
 TEST (Hiss, IsTheSameHighPassedNoiseOnBothChannelsAtItsDesignLevel)
@@ -155,10 +144,7 @@ TEST (Hiss, RunsAfterResetAreBitIdentical)
     const auto first = processedCopy (engine, input, params);
     engine.reset();
     const auto second = processedCopy (engine, input, params);
-
-    for (int channel = 0; channel < 2; ++channel)
-        for (int n = 0; n < input.getNumSamples(); ++n)
-            ASSERT_EQ (first.getSample (channel, n), second.getSample (channel, n)) << channel << " " << n;
+    EXPECT_EQ (firstDifference (first, second), -1);
 }
 
 TEST (Mix, ZeroIsTheDelayedInputAndHalfBlendsTheKnownGain)
@@ -188,7 +174,7 @@ TEST (Mix, ZeroIsTheDelayedInputAndHalfBlendsTheKnownGain)
     const auto blended = processedCopy (engine, input, params);
 
     auto expected = input;
-    expected.applyGain (0.5f * (1.0f + std::pow (10.0f, 6.0f / 20.0f)));
+    expected.applyGain (0.5f * (1.0f + static_cast<float> (fromDb (6.0))));
     EXPECT_LT (maxDeviationFromDelayed (blended, expected, engine.latencySamples), 2.0e-6f);
 }
 
@@ -217,7 +203,7 @@ std::vector<double> measuredWowOffsets (double sampleRate, const EngineParameter
     latency = engine.latencySamples;
 
     const int guard = static_cast<int> (sampleRate * 0.0005) + 4; // beyond the largest swing
-    std::vector<double> offsets (static_cast<size_t> (numSamples), std::nan (""));
+    std::vector<double> offsets (static_cast<size_t> (numSamples), doubleNaN);
     for (int n = latency; n < numSamples; ++n)
     {
         const int source = n - latency;
@@ -291,10 +277,9 @@ TEST (WowFlutter, CubicReadReturnsStoredSamplesAndCatmullRomMidpoints)
     }
 
     // Wild delays stay inside the ring; a NaN delay reads at the centre.
-    for (float wild : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                        -std::numeric_limits<float>::infinity(), 1.0e30f, -1.0e30f, -3.0f })
+    for (float wild : { floatNaN, floatInfinity, -floatInfinity, 1.0e30f, -1.0e30f, -3.0f })
         EXPECT_TRUE (std::isfinite (engine.readWowDelayForTest (1, wild))) << wild;
-    EXPECT_EQ (engine.readWowDelayForTest (0, std::numeric_limits<float>::quiet_NaN()),
+    EXPECT_EQ (engine.readWowDelayForTest (0, floatNaN),
                engine.readWowDelayForTest (0, static_cast<float> (base)));
 }
 

@@ -3,75 +3,14 @@
 // processing. This executable replaces the global allocation functions with
 // counting ones.
 #include "SoundEngine.h"
+#include "support/CountingAllocator.h"
 #include "support/EngineTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 
 using namespace enginetest;
-
-namespace
-{
-std::atomic<bool> counting { false };
-std::atomic<long> allocations { 0 };
-
-void* allocate (std::size_t size)
-{
-    if (counting.load())
-        allocations.fetch_add (1);
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* allocateAligned (std::size_t size, std::align_val_t alignment)
-{
-    if (counting.load())
-        allocations.fetch_add (1);
-    const auto align = static_cast<std::size_t> (alignment);
-    if (void* p = std::aligned_alloc (align, ((size == 0 ? 1 : size) + align - 1) / align * align))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
-{
-    try { return allocate (size); } catch (...) { return nullptr; }
-}
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
-{
-    try { return allocate (size); } catch (...) { return nullptr; }
-}
-void* operator new (std::size_t size, std::align_val_t alignment) { return allocateAligned (size, alignment); }
-void* operator new[] (std::size_t size, std::align_val_t alignment) { return allocateAligned (size, alignment); }
-void* operator new (std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
-{
-    try { return allocateAligned (size, alignment); } catch (...) { return nullptr; }
-}
-void* operator new[] (std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
-{
-    try { return allocateAligned (size, alignment); } catch (...) { return nullptr; }
-}
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, const std::nothrow_t&) noexcept { std::free (p); }
-void operator delete[] (void* p, const std::nothrow_t&) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free (p); }
 
 namespace
 {
@@ -115,7 +54,7 @@ EngineParameters busySound (int target)
 
 TEST (WholeChain, EveryTargetAndCharacterStaysFiniteAndUnderTheCeiling)
 {
-    const float top = std::pow (10.0f, -1.0f / 20.0f);
+    const auto top = static_cast<float> (fromDb (-1.0));
 
     for (double sampleRate : { 8000.0, 44100.0, 96000.0, 384000.0 })
         for (int target = 0; target < 10; ++target)
@@ -128,17 +67,12 @@ TEST (WholeChain, EveryTargetAndCharacterStaysFiniteAndUnderTheCeiling)
 
             const int length = static_cast<int> (sampleRate * 0.12);
             auto buffer = makeNoise (0.6f, length, static_cast<std::uint32_t> (target + 1));
-            const int hostBlock = 480;
 
-            counting.store (true);
-            allocations.store (0);
-            for (int start = 0; start < length; start += hostBlock)
             {
-                juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, start, std::min (hostBlock, length - start));
-                engine.process (block, params);
+                AllocationCounter counter;
+                processInBlocks (engine, buffer, params, 480);
+                EXPECT_EQ (counter.count(), 0) << sampleRate << " Hz, target " << target;
             }
-            counting.store (false);
-            EXPECT_EQ (allocations.load(), 0) << sampleRate << " Hz, target " << target;
 
             for (int channel = 0; channel < 2; ++channel)
             {

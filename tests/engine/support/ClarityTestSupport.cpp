@@ -1,4 +1,5 @@
 #include "ClarityTestSupport.h"
+#include "EngineTestSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,10 +64,7 @@ juce::AudioBuffer<float> makePinkNoise (double rmsDb, int numSamples, std::uint3
 
         for (int n = 0; n < numSamples; ++n)
         {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            const double white = static_cast<double> (state & 0xFFFFFFu) / 8388608.0 - 1.0;
+            const double white = static_cast<double> (enginetest::nextXorshift (state) & 0xFFFFFFu) / 8388608.0 - 1.0;
 
             b0 = 0.99886 * b0 + white * 0.0555179;
             b1 = 0.99332 * b1 + white * 0.0750759;
@@ -81,7 +79,7 @@ juce::AudioBuffer<float> makePinkNoise (double rmsDb, int numSamples, std::uint3
             sumSquares += pink * pink;
         }
 
-        const double scale = std::pow (10.0, rmsDb / 20.0) / std::sqrt (sumSquares / std::max (1, numSamples));
+        const double scale = enginetest::fromDb (rmsDb) / std::sqrt (sumSquares / std::max (1, numSamples));
         juce::FloatVectorOperations::multiply (data, static_cast<float> (scale), numSamples);
     }
 
@@ -99,9 +97,6 @@ double rmsLevel (const juce::AudioBuffer<float>& buffer, int channel, int startS
 
 float ReferenceNoise::next()
 {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return static_cast<float> (state & 0xFFFFFFu) / 8388608.0f - 1.0f;
+    return static_cast<float> (enginetest::nextXorshift (state) & 0xFFFFFFu) / 8388608.0f - 1.0f;
 }
 } // namespace claritytest

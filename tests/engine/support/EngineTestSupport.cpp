@@ -77,6 +77,19 @@ float maxDeviationFromDelayed (const juce::AudioBuffer<float>& output, const juc
     return worst;
 }
 
+int firstDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+        return 0;
+
+    for (int n = 0; n < a.getNumSamples(); ++n)
+        for (int channel = 0; channel < a.getNumChannels(); ++channel)
+            if (a.getSample (channel, n) != b.getSample (channel, n))
+                return n;
+
+    return -1;
+}
+
 juce::AudioBuffer<float> makeSine (double frequency, float amplitude, int numSamples, double sampleRate, int numChannels)
 {
     juce::AudioBuffer<float> buffer (numChannels, numSamples);
@@ -116,10 +129,7 @@ juce::AudioBuffer<float> makeNoise (float amplitude, int numSamples, std::uint32
     {
         for (int n = 0; n < numSamples; ++n)
         {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            const float unit = static_cast<float> (state & 0xFFFFFFu) / 16777216.0f; // 0..1
+            const float unit = static_cast<float> (nextXorshift (state) & 0xFFFFFFu) / 16777216.0f; // 0..1
             buffer.setSample (channel, n, amplitude * (2.0f * unit - 1.0f));
         }
     }
@@ -142,6 +152,14 @@ juce::AudioBuffer<float> makeImpulse (float amplitude, int position, int numSamp
     if (position >= 0 && position < numSamples)
         for (int channel = 0; channel < numChannels; ++channel)
             buffer.setSample (channel, position, amplitude);
+    return buffer;
+}
+
+juce::AudioBuffer<float> stereoOf (const juce::AudioBuffer<float>& mono)
+{
+    juce::AudioBuffer<float> buffer (2, mono.getNumSamples());
+    buffer.copyFrom (0, 0, mono, 0, 0, mono.getNumSamples());
+    buffer.copyFrom (1, 0, mono, 0, 0, mono.getNumSamples());
     return buffer;
 }
 
