@@ -39,8 +39,14 @@ oxil_install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# Parallel compile jobs: one per core, but no more than memory allows (a JUCE module
+# compiled with the sanitizers takes about 2.5 GB).
 oxil_jobs() {
-    local n
-    n=$(nproc 2>/dev/null || echo 2)
-    echo "$n"
+    local cores mem_kb by_memory
+    cores=$(nproc 2>/dev/null || echo 2)
+    mem_kb=$(awk '/MemAvailable/ { print $2 }' /proc/meminfo 2>/dev/null || echo 4194304)
+    by_memory=$(( mem_kb / 2621440 ))
+    [ "$by_memory" -lt 1 ] && by_memory=1
+    [ "$by_memory" -lt "$cores" ] && cores=$by_memory
+    echo "$cores"
 }
