@@ -4,6 +4,7 @@
 
 #include "FactoryPresets.h"
 #include "KWeightingFilter.h"
+#include "PinkNoise.h"
 #include "PresetTestSupport.h"
 
 namespace
@@ -12,41 +13,6 @@ namespace
     constexpr int blockSize = 512;
     constexpr int totalSamples = (int) (4.0 * sampleRate);
     constexpr int settleSamples = (int) (0.5 * sampleRate); // ramps, followers and the loudness window
-
-    // Pink noise (Paul Kellet's filter on white noise), two independent
-    // channels, scaled to an RMS of -18 dBFS.
-    juce::AudioBuffer<float> makePinkNoise (int samples)
-    {
-        juce::AudioBuffer<float> buffer (2, samples);
-        juce::Random random (20240611);
-
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            double b0 = 0, b1 = 0, b2 = 0, b3 = 0, b4 = 0, b5 = 0, b6 = 0;
-            double sumSquares = 0;
-            auto* data = buffer.getWritePointer (ch);
-
-            for (int i = 0; i < samples; ++i)
-            {
-                const double white = random.nextDouble() * 2.0 - 1.0;
-                b0 = 0.99886 * b0 + white * 0.0555179;
-                b1 = 0.99332 * b1 + white * 0.0750759;
-                b2 = 0.96900 * b2 + white * 0.1538520;
-                b3 = 0.86650 * b3 + white * 0.3104856;
-                b4 = 0.55000 * b4 + white * 0.5329522;
-                b5 = -0.7616 * b5 - white * 0.0168980;
-                const double pink = b0 + b1 + b2 + b3 + b4 + b5 + b6 + white * 0.5362;
-                b6 = white * 0.115926;
-                data[i] = (float) pink;
-                sumSquares += pink * pink;
-            }
-
-            const double gain = std::pow (10.0, -18.0 / 20.0) / std::sqrt (sumSquares / samples);
-            buffer.applyGain (ch, 0, samples, (float) gain);
-        }
-
-        return buffer;
-    }
 
     // BS.1770 loudness (without gating) of samples from..end, both channels summed.
     double kWeightedLoudness (const juce::AudioBuffer<float>& buffer, int from)
@@ -86,7 +52,7 @@ TEST_P (FactoryPresetAudioTest, PinkNoiseStaysFiniteUnderTheCeilingAndNearTheInp
     set ("gainMatch", 0.0f);
     processor.prepareToPlay (sampleRate, blockSize);
 
-    const auto input = makePinkNoise (totalSamples);
+    const auto input = makePinkNoise (totalSamples, -18.0, 20240611, false);
     juce::AudioBuffer<float> output (input);
     juce::MidiBuffer midi;
 

@@ -1,6 +1,7 @@
 // A few factory presets measured against what their names promise.
 
 #include "FactoryPresets.h"
+#include "PinkNoise.h"
 #include "PresetTestSupport.h"
 
 namespace
@@ -15,34 +16,6 @@ namespace
                 return i;
         ADD_FAILURE() << name;
         return 0;
-    }
-
-    // Pink noise (Paul Kellet's filter), both channels alike, at an RMS of levelDb.
-    juce::AudioBuffer<float> pinkNoise (int samples, double levelDb)
-    {
-        juce::AudioBuffer<float> buffer (2, samples);
-        juce::Random random (99);
-        double b[7] {};
-        double sumSquares = 0;
-
-        for (int i = 0; i < samples; ++i)
-        {
-            const double white = random.nextDouble() * 2.0 - 1.0;
-            b[0] = 0.99886 * b[0] + white * 0.0555179;
-            b[1] = 0.99332 * b[1] + white * 0.0750759;
-            b[2] = 0.96900 * b[2] + white * 0.1538520;
-            b[3] = 0.86650 * b[3] + white * 0.3104856;
-            b[4] = 0.55000 * b[4] + white * 0.5329522;
-            b[5] = -0.7616 * b[5] - white * 0.0168980;
-            const double pink = b[0] + b[1] + b[2] + b[3] + b[4] + b[5] + b[6] + white * 0.5362;
-            b[6] = white * 0.115926;
-            buffer.setSample (0, i, (float) pink);
-            sumSquares += pink * pink;
-        }
-
-        buffer.applyGain (0, 0, samples, (float) (std::pow (10.0, levelDb / 20.0) / std::sqrt (sumSquares / samples)));
-        buffer.copyFrom (1, 0, buffer, 0, 0, samples);
-        return buffer;
     }
 
     class PresetCharacterTest : public PresetProcessorTest
@@ -114,7 +87,7 @@ namespace
 
 TEST_F (PresetCharacterTest, MasterAirOpensTheTopGentlyAndSubSafeGlueKeepsTheLows)
 {
-    const auto input = pinkNoise ((int) (2.5 * sampleRate), -18.0);
+    const auto input = makePinkNoise ((int) (2.5 * sampleRate), -18.0, 99, true);
     const int from = (int) (0.5 * sampleRate);
 
     const auto air = play ("Master Air", input);
@@ -131,7 +104,7 @@ TEST_F (PresetCharacterTest, MasterAirOpensTheTopGentlyAndSubSafeGlueKeepsTheLow
 TEST_F (PresetCharacterTest, VocalDeharshCutsAResonance)
 {
     // Noise with a strong narrow peak right in the harsh range.
-    auto input = pinkNoise ((int) (2.5 * sampleRate), -24.0);
+    auto input = makePinkNoise ((int) (2.5 * sampleRate), -24.0, 99, true);
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < input.getNumSamples(); ++i)
             input.setSample (ch, i, input.getSample (ch, i) + 0.25f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 3500.0 * i / sampleRate));
@@ -148,7 +121,7 @@ TEST_F (PresetCharacterTest, VocalDeharshCutsAResonance)
 
 TEST_F (PresetCharacterTest, HousePumpDucksOnEveryBeat)
 {
-    const auto input = pinkNoise ((int) (3.0 * sampleRate), -18.0);
+    const auto input = makePinkNoise ((int) (3.0 * sampleRate), -18.0, 99, true);
     const auto output = play ("House Pump", input);
     const int latency = processor.getLatencySamples();
     const int beat = (int) (sampleRate * 60.0 / 120.0); // free-running LFO at the default 120 BPM
@@ -173,7 +146,7 @@ TEST_F (PresetCharacterTest, HousePumpDucksOnEveryBeat)
 
 TEST_F (PresetCharacterTest, OttPulseLiftsQuietPassages)
 {
-    const auto quiet = pinkNoise ((int) (2.0 * sampleRate), -40.0);
+    const auto quiet = makePinkNoise ((int) (2.0 * sampleRate), -40.0, 99, true);
     const int from = (int) (0.5 * sampleRate);
     const auto output = play ("OTT Pulse", quiet);
     EXPECT_GT (bandLevelDb (output, Band::all, 0.0, from), bandLevelDb (quiet, Band::all, 0.0, from) + 3.0);

@@ -5,7 +5,9 @@
 //
 // The stored numbers live in sound_fingerprint_data.h. To regenerate them after a
 // deliberate change of the sound, run this test with OXIL_FINGERPRINT_OUT set to
-// the path of that file; it then writes the file instead of comparing.
+// the path of that file; it then writes the file instead of comparing. With
+// OXIL_FINGERPRINT_VERBOSE set it prints, per case, the largest difference as a
+// share of the allowed one.
 
 #include "ChoiceCodes.h"
 #include "EngineRecords.h"

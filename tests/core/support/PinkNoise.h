@@ -1,0 +1,48 @@
+#pragma once
+
+// Pink noise (Paul Kellet's filter on white noise) at an RMS of levelDb per channel.
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <cmath>
+
+inline void fillPinkNoise (float* data, int samples, double levelDb, juce::Random& random)
+{
+    double b0 = 0, b1 = 0, b2 = 0, b3 = 0, b4 = 0, b5 = 0, b6 = 0;
+    double sumSquares = 0;
+
+    for (int i = 0; i < samples; ++i)
+    {
+        const double white = random.nextDouble() * 2.0 - 1.0;
+        b0 = 0.99886 * b0 + white * 0.0555179;
+        b1 = 0.99332 * b1 + white * 0.0750759;
+        b2 = 0.96900 * b2 + white * 0.1538520;
+        b3 = 0.86650 * b3 + white * 0.3104856;
+        b4 = 0.55000 * b4 + white * 0.5329522;
+        b5 = -0.7616 * b5 - white * 0.0168980;
+        const double pink = b0 + b1 + b2 + b3 + b4 + b5 + b6 + white * 0.5362;
+        b6 = white * 0.115926;
+        data[i] = (float) pink;
+        sumSquares += pink * pink;
+    }
+
+    const auto gain = (float) (std::pow (10.0, levelDb / 20.0) / std::sqrt (sumSquares / samples));
+    juce::FloatVectorOperations::multiply (data, gain, samples);
+}
+
+// Two channels, either independent (drawn one after the other from one generator)
+// or the same signal on both.
+inline juce::AudioBuffer<float> makePinkNoise (int samples, double levelDb, juce::int64 seed, bool sameOnBothChannels)
+{
+    juce::AudioBuffer<float> buffer (2, samples);
+    juce::Random random (seed);
+
+    fillPinkNoise (buffer.getWritePointer (0), samples, levelDb, random);
+
+    if (sameOnBothChannels)
+        buffer.copyFrom (1, 0, buffer, 0, 0, samples);
+    else
+        fillPinkNoise (buffer.getWritePointer (1), samples, levelDb, random);
+
+    return buffer;
+}
