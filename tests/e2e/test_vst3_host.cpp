@@ -12,51 +12,12 @@
 
 namespace
 {
-    constexpr double sampleRate = 48000.0;
-    constexpr int blockSize = 512;
+    constexpr double sampleRate = hostSampleRate;
+    constexpr int blockSize = hostBlockSize;
 
-    class Vst3HostTest : public ::testing::Test
+    class Vst3HostTest : public Vst3BundleTest
     {
-    protected:
-        static void SetUpTestSuite()
-        {
-            home = std::make_unique<TemporaryHome>();
-            runtime = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-        }
-
-        static void TearDownTestSuite()
-        {
-            runtime.reset();
-            home.reset();
-        }
-
-        void SetUp() override
-        {
-            const auto bundle = findBundle();
-            ASSERT_TRUE (bundle.isDirectory()) << bundle.getFullPathName();
-
-            juce::OwnedArray<juce::PluginDescription> found;
-            format.findAllTypesForFile (found, bundle.getFullPathName());
-            ASSERT_EQ (found.size(), 1);
-            description = *found[0];
-        }
-
-        std::unique_ptr<juce::AudioPluginInstance> createInstance()
-        {
-            juce::String error;
-            auto instance = format.createInstanceFromDescription (description, sampleRate, blockSize, error);
-            EXPECT_NE (instance, nullptr) << error;
-            return instance;
-        }
-
-        static std::unique_ptr<TemporaryHome> home;
-        static std::unique_ptr<juce::ScopedJuceInitialiser_GUI> runtime;
-        juce::VST3PluginFormat format;
-        juce::PluginDescription description;
     };
-
-    std::unique_ptr<TemporaryHome> Vst3HostTest::home;
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> Vst3HostTest::runtime;
 
     // The plug-in reports a new latency through the host's restart callback, which
     // arrives on the host's message loop; run the loop until it has (or time runs out).
@@ -68,13 +29,6 @@ namespace
             juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     }
 
-    juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name)
-    {
-        for (auto* parameter : instance.getParameters())
-            if (parameter->getName (100) == name)
-                return parameter;
-        return nullptr;
-    }
 
     juce::AudioBuffer<float> makeNoise (int channels, int samples)
     {

@@ -14,8 +14,8 @@
 
 namespace
 {
-    constexpr double sampleRate = 48000.0;
-    constexpr int blockSize = 512;
+    constexpr double sampleRate = hostSampleRate;
+    constexpr int blockSize = hostBlockSize;
 
     const char* const programNames[62] = {
         "Soft Focus", "Amber Keys", "Hushed Tape", "Wide Velvet", "Clean Slate", "Analog Lift", "Dark Velvet",
@@ -30,56 +30,10 @@ namespace
         "Pad Breath 1/2", "Bar Swell"
     };
 
-    class Vst3ProgramsTest : public ::testing::Test
+    class Vst3ProgramsTest : public Vst3BundleTest
     {
-    protected:
-        static void SetUpTestSuite()
-        {
-            home = std::make_unique<TemporaryHome>();
-            runtime = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-        }
-
-        static void TearDownTestSuite()
-        {
-            runtime.reset();
-            home.reset();
-        }
-
-        void SetUp() override
-        {
-            const auto bundle = findBundle();
-            ASSERT_TRUE (bundle.isDirectory()) << bundle.getFullPathName();
-
-            juce::OwnedArray<juce::PluginDescription> found;
-            format.findAllTypesForFile (found, bundle.getFullPathName());
-            ASSERT_EQ (found.size(), 1);
-            description = *found[0];
-        }
-
-        std::unique_ptr<juce::AudioPluginInstance> createInstance()
-        {
-            juce::String error;
-            auto instance = format.createInstanceFromDescription (description, sampleRate, blockSize, error);
-            EXPECT_NE (instance, nullptr) << error;
-            return instance;
-        }
-
-        static std::unique_ptr<TemporaryHome> home;
-        static std::unique_ptr<juce::ScopedJuceInitialiser_GUI> runtime;
-        juce::VST3PluginFormat format;
-        juce::PluginDescription description;
     };
 
-    std::unique_ptr<TemporaryHome> Vst3ProgramsTest::home;
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> Vst3ProgramsTest::runtime;
-
-    juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name)
-    {
-        for (auto* parameter : instance.getParameters())
-            if (parameter->getName (100) == name)
-                return parameter;
-        return nullptr;
-    }
 
     // The host hands parameter and program changes to the plug-in's controller
     // from its message loop; run the loop until the condition holds (or time runs out).

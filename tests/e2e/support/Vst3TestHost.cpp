@@ -30,3 +30,45 @@ juce::File findBundle()
 
     return path;
 }
+
+std::unique_ptr<TemporaryHome> Vst3BundleTest::home;
+std::unique_ptr<juce::ScopedJuceInitialiser_GUI> Vst3BundleTest::runtime;
+
+void Vst3BundleTest::SetUpTestSuite()
+{
+    home = std::make_unique<TemporaryHome>();
+    runtime = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+}
+
+void Vst3BundleTest::TearDownTestSuite()
+{
+    runtime.reset();
+    home.reset();
+}
+
+void Vst3BundleTest::SetUp()
+{
+    const auto bundle = findBundle();
+    ASSERT_TRUE (bundle.isDirectory()) << bundle.getFullPathName();
+
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, bundle.getFullPathName());
+    ASSERT_EQ (found.size(), 1);
+    description = *found[0];
+}
+
+std::unique_ptr<juce::AudioPluginInstance> Vst3BundleTest::createInstance()
+{
+    juce::String error;
+    auto instance = format.createInstanceFromDescription (description, hostSampleRate, hostBlockSize, error);
+    EXPECT_NE (instance, nullptr) << error;
+    return instance;
+}
+
+juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name)
+{
+    for (auto* parameter : instance.getParameters())
+        if (parameter->getName (100) == name)
+            return parameter;
+    return nullptr;
+}

@@ -3,7 +3,11 @@
 // What the end-to-end tests share: a temporary home folder, so the plug-in's settings
 // file and presets never touch the real one, and the path of the built bundle.
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
 
 class TemporaryHome
 {
@@ -21,3 +25,28 @@ private:
 // The bundle folder from the build, or any path inside it (such as the module's own
 // folder); OXIL_VST3_BUNDLE in the environment points elsewhere.
 juce::File findBundle();
+
+inline constexpr double hostSampleRate = 48000.0;
+inline constexpr int hostBlockSize = 512;
+
+// A test suite that finds the built bundle once per test and makes instances of it the
+// way a host does, with JUCE running and HOME in a temporary folder for the whole suite.
+class Vst3BundleTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+
+    std::unique_ptr<juce::AudioPluginInstance> createInstance();
+
+    juce::VST3PluginFormat format;
+    juce::PluginDescription description;
+
+private:
+    static std::unique_ptr<TemporaryHome> home;
+    static std::unique_ptr<juce::ScopedJuceInitialiser_GUI> runtime;
+};
+
+// The host parameter with this name, or null.
+juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name);
