@@ -11,8 +11,7 @@ build="$root/build/test"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXIL_TESTS=ON -DOXIL_SANITIZE=ON -DOXIL_BENCH=ON
 cmake --build "$build" -j "$(oxil_jobs)"
 
-# The plug-in is loaded into test hosts; leaks inside the windowing system's libraries are not ours.
-export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"
+export ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
 
 cd "$build"
