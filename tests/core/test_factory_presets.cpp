@@ -1,5 +1,6 @@
 // The factory preset table and the program interface built on it.
 
+#include "ExpectedProgramNames.h"
 #include "FactoryPresets.h"
 #include "PresetTestSupport.h"
 
@@ -8,18 +9,6 @@
 
 namespace
 {
-    const char* const expectedNames[62] = {
-        "Soft Focus", "Amber Keys", "Hushed Tape", "Wide Velvet", "Clean Slate", "Analog Lift", "Dark Velvet",
-        "Golden Presence", "Synth Forward", "Pad Bloom", "Bass Body", "OTT Pulse", "OTT Lift", "Drum Glue",
-        "Drum Snap", "Mixing", "Mix Glue", "Bus Density", "Mastering", "Master Shine", "Master Warm", "Master Air",
-        "Vocal Shine", "Vocal Smooth", "Vocal Presence", "Vocal Deharsh", "Vocal Air", "Gentle Polish", "Hot Tape",
-        "Parallel Smash", "Vocal Upfront", "Bass Grit", "Master Loud", "Crush", "House Pump", "Breathing Drive",
-        "Punch Drive", "Tail Bloom", "Env Oxil", "Wobble Tape", "Gated Shine", "Random Haze", "Afro Perc Silk",
-        "Kick Thump", "Hat Silk", "Transient Oxil", "Tech Bass Bite", "Sub Warm Round", "Melodic Lead Bloom",
-        "Pluck Sparkle", "Rhodes Warmth", "Wide Chorus Drift", "Lo-Fi Cassette", "Dusty Sampler",
-        "Deep House Warmth", "Radio Bright", "Club Master", "Sub Safe Glue", "Vocal Silk Air", "Vocal Chop Pump",
-        "Pad Breath 1/2", "Bar Swell"
-    };
 
     // Range of a host parameter, from the parameter object itself.
     struct Range { float start, end; bool isFloat; };
@@ -44,8 +33,8 @@ TEST_F (FactoryPresetTest, TableHoldsTheNamedRowsInTheirCategories)
 
     for (int i = 0; i < 62; ++i)
     {
-        EXPECT_EQ (OxilAudioProcessor::getFactoryPresetNames()[i], expectedNames[i]) << i;
-        EXPECT_EQ (juce::String (factoryPresets[i].name), expectedNames[i]);
+        EXPECT_EQ (OxilAudioProcessor::getFactoryPresetNames()[i], expectedProgramNames[i]) << i;
+        EXPECT_EQ (juce::String (factoryPresets[i].name), expectedProgramNames[i]);
         ++counts[OxilAudioProcessor::getFactoryPresetCategory (i)];
     }
 

@@ -2,6 +2,7 @@
 // preset-loaded instance carried into a second instance, through the built
 // VST3 bundle.
 
+#include "ExpectedProgramNames.h"
 #include "Vst3TestHost.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -17,18 +18,6 @@ namespace
     constexpr double sampleRate = hostSampleRate;
     constexpr int blockSize = hostBlockSize;
 
-    const char* const programNames[62] = {
-        "Soft Focus", "Amber Keys", "Hushed Tape", "Wide Velvet", "Clean Slate", "Analog Lift", "Dark Velvet",
-        "Golden Presence", "Synth Forward", "Pad Bloom", "Bass Body", "OTT Pulse", "OTT Lift", "Drum Glue",
-        "Drum Snap", "Mixing", "Mix Glue", "Bus Density", "Mastering", "Master Shine", "Master Warm", "Master Air",
-        "Vocal Shine", "Vocal Smooth", "Vocal Presence", "Vocal Deharsh", "Vocal Air", "Gentle Polish", "Hot Tape",
-        "Parallel Smash", "Vocal Upfront", "Bass Grit", "Master Loud", "Crush", "House Pump", "Breathing Drive",
-        "Punch Drive", "Tail Bloom", "Env Oxil", "Wobble Tape", "Gated Shine", "Random Haze", "Afro Perc Silk",
-        "Kick Thump", "Hat Silk", "Transient Oxil", "Tech Bass Bite", "Sub Warm Round", "Melodic Lead Bloom",
-        "Pluck Sparkle", "Rhodes Warmth", "Wide Chorus Drift", "Lo-Fi Cassette", "Dusty Sampler",
-        "Deep House Warmth", "Radio Bright", "Club Master", "Sub Safe Glue", "Vocal Silk Air", "Vocal Chop Pump",
-        "Pad Breath 1/2", "Bar Swell"
-    };
 
     class Vst3ProgramsTest : public Vst3BundleTest
     {
@@ -65,7 +54,7 @@ TEST_F (Vst3ProgramsTest, HostSeesTheFactoryPresetsAsPrograms)
 
     ASSERT_EQ (instance->getNumPrograms(), 62);
     for (int i = 0; i < 62; ++i)
-        EXPECT_EQ (instance->getProgramName (i), programNames[i]) << i;
+        EXPECT_EQ (instance->getProgramName (i), expectedProgramNames[i]) << i;
 
     EXPECT_EQ (instance->getCurrentProgram(), 0);
 }

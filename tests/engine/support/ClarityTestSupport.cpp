@@ -1,4 +1,5 @@
 #include "ClarityTestSupport.h"
+#include "PinkNoise.h"
 #include "EngineTestSupport.h"
 
 #include <algorithm>
@@ -58,29 +59,9 @@ juce::AudioBuffer<float> makePinkNoise (double rmsDb, int numSamples, std::uint3
 
     for (int channel = 0; channel < numChannels; ++channel)
     {
-        double b0 = 0, b1 = 0, b2 = 0, b3 = 0, b4 = 0, b5 = 0, b6 = 0;
-        double sumSquares = 0.0;
-        float* data = buffer.getWritePointer (channel);
-
-        for (int n = 0; n < numSamples; ++n)
-        {
-            const double white = static_cast<double> (enginetest::nextXorshift (state) & 0xFFFFFFu) / 8388608.0 - 1.0;
-
-            b0 = 0.99886 * b0 + white * 0.0555179;
-            b1 = 0.99332 * b1 + white * 0.0750759;
-            b2 = 0.96900 * b2 + white * 0.1538520;
-            b3 = 0.86650 * b3 + white * 0.3104856;
-            b4 = 0.55000 * b4 + white * 0.5329522;
-            b5 = -0.7616 * b5 - white * 0.0168980;
-            const double pink = b0 + b1 + b2 + b3 + b4 + b5 + b6 + white * 0.5362;
-            b6 = white * 0.115926;
-
-            data[n] = static_cast<float> (pink);
-            sumSquares += pink * pink;
-        }
-
-        const double scale = enginetest::fromDb (rmsDb) / std::sqrt (sumSquares / std::max (1, numSamples));
-        juce::FloatVectorOperations::multiply (data, static_cast<float> (scale), numSamples);
+        fillPinkNoise (buffer.getWritePointer (channel), numSamples, rmsDb, [&state] {
+            return static_cast<double> (enginetest::nextXorshift (state) & 0xFFFFFFu) / 8388608.0 - 1.0;
+        });
     }
 
     return buffer;
