@@ -40,8 +40,12 @@ oxil_install_packages() {
 }
 
 # Parallel compile jobs: one per core, but no more than memory allows (a JUCE module
-# compiled with the sanitizers takes about 2.5 GB).
+# compiled with the sanitizers takes about 2.5 GB). OXIL_JOBS overrides the figure.
 oxil_jobs() {
+    if [ -n "${OXIL_JOBS:-}" ]; then
+        echo "$OXIL_JOBS"
+        return 0
+    fi
     local cores mem_kb by_memory
     cores=$(nproc 2>/dev/null || echo 2)
     mem_kb=$(awk '/MemAvailable/ { print $2 }' /proc/meminfo 2>/dev/null || echo 4194304)
