@@ -1,5 +1,7 @@
 #include "SettingsFile.h"
 
+#include "UserPresetFiles.h"
+
 juce::PropertiesFile::Options oxilSettingsFileOptions()
 {
     juce::PropertiesFile::Options options;
@@ -31,5 +33,12 @@ juce::File oxilSettingsFileLocation()
 
 std::unique_ptr<juce::PropertiesFile> openOxilSettingsFile()
 {
-    return std::make_unique<juce::PropertiesFile> (oxilSettingsFileLocation(), oxilSettingsFileOptions());
+    const auto location = oxilSettingsFileLocation();
+
+    // JUCE parses the file as soon as the object is made, recursing once per
+    // nesting level: a damaged or hostile file must never get that far.
+    if (! isXmlFileSafeToParse (location, maxSettingsFileBytes))
+        return nullptr;
+
+    return std::make_unique<juce::PropertiesFile> (location, oxilSettingsFileOptions());
 }
