@@ -1,0 +1,140 @@
+// The host's threads against the plug-in's, through the built bundle: one thread
+// processes audio while this one (the host's message thread) restores valid and
+// damaged states, changes programs, sets parameters and reads the state, and the
+// plug-in's own message thread flushes its parameter tree meanwhile. Built with
+// ThreadSanitizer as well (OXIL_TSAN), where any data race fails the run.
+
+#include "ComponentState.h"
+#include "Vst3TestHost.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+    class Vst3ConcurrencyTest : public Vst3BundleTest
+    {
+    };
+
+    constexpr double runSeconds = 3.0;
+}
+
+TEST_F (Vst3ConcurrencyTest, HostCallsRaceAudioAndThePluginsMessageThreadSafely)
+{
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+    instance->prepareToPlay (hostSampleRate, hostBlockSize);
+
+    // Two valid states and a few damaged ones, all taken or made before the race.
+    std::vector<juce::MemoryBlock> validStates;
+    for (const int program : { 7, 38 })
+    {
+        instance->setCurrentProgram (program);
+        validStates.emplace_back();
+        instance->getStateInformation (validStates.back());
+    }
+
+    const auto blob = stateBlobOf (componentStateOf (*instance));
+    const auto text = stateTextOf (blob);
+    ASSERT_GT (text.getSize(), 100u);
+
+    std::string nested ("<OXIL_STATE>");
+    for (int i = 0; i < 30000; ++i)
+        nested += "<a>";
+
+    const std::vector<juce::MemoryBlock> damagedStates {
+        stateBlobWrapping (text.getData(), text.getSize() / 2),
+        juce::MemoryBlock (blob.getData(), blob.getSize() / 3),
+        stateBlobWrapping (nested.data(), nested.size()),
+        stateBlobWrapping ("<PROPERTIES><PARAM id=\"warmth\" value=\"1\"/></PROPERTIES>"),
+    };
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 }, nonFiniteBlocks { 0 };
+
+    std::thread audio ([&]
+    {
+        juce::Random random (3);
+        juce::AudioBuffer<float> buffer (2, hostBlockSize);
+        juce::MidiBuffer midi;
+
+        while (! stop.load())
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < hostBlockSize; ++i)
+                    buffer.setSample (ch, i, (random.nextFloat() - 0.5f) * 0.5f);
+
+            instance->processBlock (buffer, midi);
+
+            bool finite = true;
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < hostBlockSize; ++i)
+                    finite = finite && std::isfinite (buffer.getSample (ch, i));
+
+            if (! finite)
+                ++nonFiniteBlocks;
+            ++blocks;
+        }
+    });
+
+    const auto& parameters = instance->getParameters();
+    juce::Random random (17);
+    int emptyStates = 0;
+    const auto end = juce::Time::getMillisecondCounterHiRes() + runSeconds * 1000.0;
+
+    for (int round = 0; juce::Time::getMillisecondCounterHiRes() < end; ++round)
+    {
+        switch (round % 5)
+        {
+            case 0:
+            {
+                const auto& state = validStates[(size_t) random.nextInt ((int) validStates.size())];
+                instance->setStateInformation (state.getData(), (int) state.getSize());
+                break;
+            }
+            case 1:
+                setComponentState (*instance, damagedStates[(size_t) random.nextInt ((int) damagedStates.size())]);
+                break;
+            case 2:
+                instance->setCurrentProgram (random.nextInt (62));
+                break;
+            case 3:
+                for (int i = 0; i < 8; ++i)
+                    parameters[random.nextInt (50)]->setValueNotifyingHost (random.nextFloat());
+                break;
+            default:
+            {
+                juce::MemoryBlock state;
+                instance->getStateInformation (state);
+                emptyStates += state.isEmpty() ? 1 : 0;
+                break;
+            }
+        }
+
+        // The host hands parameter and program changes to the plug-in's controller
+        // from its message loop.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+
+    stop = true;
+    audio.join();
+
+    EXPECT_GT (blocks.load(), 0);
+    EXPECT_EQ (nonFiniteBlocks.load(), 0);
+    EXPECT_EQ (emptyStates, 0);
+
+    for (int i = 0; i < 50; ++i)
+    {
+        const auto value = parameters[i]->getValue();
+        EXPECT_TRUE (value >= 0.0f && value <= 1.0f) << i;
+    }
+
+    instance->releaseResources();
+}
