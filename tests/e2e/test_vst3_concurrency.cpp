@@ -58,7 +58,12 @@ TEST_F (Vst3ConcurrencyTest, HostCallsRaceAudioAndThePluginsMessageThreadSafely)
 
     std::atomic<bool> stop { false };
     std::atomic<int> blocks { 0 }, nonFiniteBlocks { 0 };
+    auto* automated = findParameter (*instance, "Mix");
+    ASSERT_NE (automated, nullptr);
 
+    // The audio thread also plays automation, handed to the plug-in with each process
+    // call, so the plug-in's parameter tree always has changes for its message thread to
+    // flush.
     std::thread audio ([&]
     {
         juce::Random random (3);
@@ -67,6 +72,8 @@ TEST_F (Vst3ConcurrencyTest, HostCallsRaceAudioAndThePluginsMessageThreadSafely)
 
         while (! stop.load())
         {
+            automated->setValue (0.5f + 0.4f * std::sin ((float) blocks.load() * 0.05f));
+
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = 0; i < hostBlockSize; ++i)
                     buffer.setSample (ch, i, (random.nextFloat() - 0.5f) * 0.5f);
@@ -91,36 +98,43 @@ TEST_F (Vst3ConcurrencyTest, HostCallsRaceAudioAndThePluginsMessageThreadSafely)
 
     for (int round = 0; juce::Time::getMillisecondCounterHiRes() < end; ++round)
     {
-        switch (round % 5)
+        // Each kind of call comes in a burst, back to back, as while a project loads.
+        for (int call = 0; call < 8; ++call)
         {
-            case 0:
+            switch (round % 5)
             {
-                const auto& state = validStates[(size_t) random.nextInt ((int) validStates.size())];
-                instance->setStateInformation (state.getData(), (int) state.getSize());
-                break;
-            }
-            case 1:
-                setComponentState (*instance, damagedStates[(size_t) random.nextInt ((int) damagedStates.size())]);
-                break;
-            case 2:
-                instance->setCurrentProgram (random.nextInt (62));
-                break;
-            case 3:
-                for (int i = 0; i < 8; ++i)
+                case 0:
+                {
+                    const auto& state = validStates[(size_t) random.nextInt ((int) validStates.size())];
+                    instance->setStateInformation (state.getData(), (int) state.getSize());
+                    break;
+                }
+                case 1:
+                    setComponentState (*instance, damagedStates[(size_t) random.nextInt ((int) damagedStates.size())]);
+                    break;
+                case 2:
+                    instance->setCurrentProgram (random.nextInt (62));
+                    break;
+                case 3:
                     parameters[random.nextInt (50)]->setValueNotifyingHost (random.nextFloat());
-                break;
-            default:
-            {
-                juce::MemoryBlock state;
-                instance->getStateInformation (state);
-                emptyStates += state.isEmpty() ? 1 : 0;
-                break;
+                    break;
+                default:
+                {
+                    juce::MemoryBlock state;
+                    instance->getStateInformation (state);
+                    emptyStates += state.isEmpty() ? 1 : 0;
+                    break;
+                }
             }
         }
 
-        // The host hands parameter and program changes to the plug-in's controller
-        // from its message loop.
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        // A pause without host calls. The plug-in's message thread flushes the automation
+        // into the undo manager here, right after the burst's last call: an unguarded call
+        // would race with it. Now and then the host's own message loop runs.
+        juce::Thread::sleep (25);
+
+        if (round % 8 == 7)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
     }
 
     stop = true;
