@@ -109,3 +109,49 @@ TEST_F (Vst3ProgramsTest, SelectingAProgramLoadsItAndTheStateCarriesIt)
 
     first->releaseResources();
 }
+
+TEST_F (Vst3ProgramsTest, HostParametersFollowEveryProgramChange)
+{
+    auto instance = createInstance();
+    auto reference = createInstance();
+    ASSERT_NE (instance, nullptr);
+    ASSERT_NE (reference, nullptr);
+
+    const auto& hosted = instance->getParameters();
+    const auto& expected = reference->getParameters();
+    ASSERT_GE (hosted.size(), 50);
+
+    const auto matchesReference = [&]
+    {
+        for (int i = 0; i < 50; ++i)
+            if (std::abs (hosted[i]->getValue() - expected[i]->getValue()) > 1.0e-6f)
+                return false;
+        return true;
+    };
+
+    // Each program in turn: the plug-in's own state says what it now holds, a
+    // second instance restored from that state shows it, and the host's view
+    // of the first instance must come to show the same without any processing.
+    for (int program = 0; program < 62; ++program)
+    {
+        SCOPED_TRACE (expectedProgramNames[program]);
+        instance->setCurrentProgram (program);
+        settle ([&] { return instance->getCurrentProgram() == program; });
+
+        juce::MemoryBlock state;
+        instance->getStateInformation (state);
+        reference->setStateInformation (state.getData(), (int) state.getSize());
+        ASSERT_EQ (reference->getCurrentProgram(), program);
+
+        settle (matchesReference);
+
+        for (int i = 0; i < 50; ++i)
+            EXPECT_NEAR (hosted[i]->getValue(), expected[i]->getValue(), 1.0e-6f) << hosted[i]->getName (100);
+    }
+
+    // Anchors from the table itself: Parallel Smash holds Mix at 50 and Drive at 94.
+    instance->setCurrentProgram (29);
+    settle ([&] { return std::abs (findParameter (*instance, "Mix")->getValue() - 0.5f) < 1.0e-4f; });
+    EXPECT_NEAR (findParameter (*instance, "Mix")->getValue(), 0.5f, 1.0e-4f);
+    EXPECT_NEAR (findParameter (*instance, "Drive")->getValue(), 0.94f, 1.0e-4f);
+}
