@@ -18,33 +18,9 @@ namespace
     constexpr double sampleRate = hostSampleRate;
     constexpr int blockSize = hostBlockSize;
 
-
     class Vst3ProgramsTest : public Vst3BundleTest
     {
     };
-
-
-    // The host hands parameter and program changes to the plug-in's controller
-    // from its message loop; run the loop until the condition holds (or time runs out).
-    template <typename Condition>
-    bool settle (Condition condition)
-    {
-        for (int attempt = 0; attempt < 100 && ! condition(); ++attempt)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        return condition();
-    }
-
-    // One block of quiet noise, so the instance takes queued parameter changes.
-    void processOneBlock (juce::AudioPluginInstance& instance)
-    {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::Random random (7);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < blockSize; ++i)
-                buffer.setSample (ch, i, (random.nextFloat() - 0.5f) * 0.1f);
-        juce::MidiBuffer midi;
-        instance.processBlock (buffer, midi);
-    }
 }
 
 TEST_F (Vst3ProgramsTest, HostSeesTheFactoryPresetsAsPrograms)
