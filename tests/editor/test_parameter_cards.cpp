@@ -207,6 +207,12 @@ TEST_F (CardTest, TypedValuesGoThroughTheValueBoxToTheParameter)
     auto& hz = detailCard ("midFreq");
     EXPECT_DOUBLE_EQ (hz.parseValue (" 2.5k "), 2500.0);
     EXPECT_DOUBLE_EQ (hz.parseValue ("abc"), 0.0);
+
+    // Numbers that overflow JUCE's own parser keep the current value; tiny ones read as 0.
+    const auto current = hz.getSlider().getValue();
+    for (const auto* text : { "1e99999999999", "-1e99999999999", "1e400" })
+        EXPECT_DOUBLE_EQ (hz.parseValue (text), current) << text;
+    EXPECT_DOUBLE_EQ (hz.parseValue ("1e-99999999999"), 0.0);
 }
 
 TEST_F (CardTest, SliderCardAndParameterFollowEachOther)
