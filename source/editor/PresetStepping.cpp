@@ -21,7 +21,7 @@ namespace
     }
 }
 
-void stepPreset (OxilAudioProcessor& processor, int step)
+void loadNeighbourPreset (OxilAudioProcessor& processor, int step)
 {
     processor.undoManager.beginNewTransaction();
 

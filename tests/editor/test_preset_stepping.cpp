@@ -30,7 +30,7 @@ protected:
 
     juce::String stepped (int step)
     {
-        stepPreset (processor(), step);
+        loadNeighbourPreset (processor(), step);
         return processor().getCurrentPresetName();
     }
 };
@@ -116,15 +116,15 @@ TEST_F (PresetSteppingTest, EachStepIsOneUndoStep)
     std::vector<std::vector<float>> states { values() };
     const auto record = [&] { states.push_back (values()); };
 
-    stepPreset (processor(), -1);   // "Two" -> "One"
+    loadNeighbourPreset (processor(), -1);   // "Two" -> "One"
     record();
-    stepPreset (processor(), 1);    // -> "Two"
+    loadNeighbourPreset (processor(), 1);    // -> "Two"
     record();
     processor().loadFactoryPreset (5);
     record();
-    stepPreset (processor(), 1);    // factory 5 -> 6
+    loadNeighbourPreset (processor(), 1);    // factory 5 -> 6
     record();
-    stepPreset (processor(), -1);   // -> 5
+    loadNeighbourPreset (processor(), -1);   // -> 5
     record();
     ASSERT_EQ (processor().currentFactoryPreset.load(), 5);
 
