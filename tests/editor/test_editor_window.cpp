@@ -276,3 +276,21 @@ TEST_F (EditorWindowTest, TextOverflowCountIsTakenOnce)
     EXPECT_EQ (OxilAudioProcessorEditor::takeTextOverflowCount(), 3);
     EXPECT_EQ (OxilAudioProcessorEditor::takeTextOverflowCount(), 0);
 }
+
+TEST_F (EditorWindowTest, LateAnswersFindThePanelGoneAndDoNothing)
+{
+    juce::Component::SafePointer<OxilAudioProcessorEditor::Content> panel (&content());
+    showOnDesktop();
+    runMessageLoop (100);
+    closeEditor();
+    ASSERT_EQ (panel.getComponent(), nullptr);
+
+    // A menu choice arriving after the window closed: no resize, no settings written, no crash.
+    OxilAudioProcessorEditor::Content::handleInterfaceMenuResult (panel, 106);
+    OxilAudioProcessorEditor::Content::handlePresetMenuResult (panel, 3, {});
+    runMessageLoop (100);
+
+    EXPECT_EQ (savedSize(), -1.0);
+    EXPECT_FLOAT_EQ (processor().getUiSettings().uiSize, 0.85f);
+    EXPECT_EQ (processor().currentFactoryPreset.load(), 0);
+}
