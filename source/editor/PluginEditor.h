@@ -11,11 +11,11 @@
 #include "ModuleScope.h"
 #include "OxilLook.h"
 #include "PluginProcessor.h"
+#include "PresetMenu.h"
 #include "PresetNameDialog.h"
 
 class DetailControl;
 class ChoiceControl;
-struct PresetMenuSnapshot;
 
 // The plug-in's window. It draws only its background and scales one fixed-size panel,
 // Content, to whatever size the host or the user gives the window.
