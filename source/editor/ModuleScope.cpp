@@ -35,11 +35,11 @@ void ModuleScope::fillHistory (float (&history)[historyLength], float value) noe
 
 juce::Colour ModuleScope::accentColour() const
 {
-    const int palette = (int) parameterValue (processor, "palette", 0.0f);
+    const int palette = parameterChoice (processor, "palette", 0);
     const bool bypassed = parameterValue (processor, "bypass", 0.0f) > 0.5f;
     const float amount = bypassed ? 0.0f
                                   : juce::jlimit (0.0f, 1.0f, parameterValue (processor, "warmth", 0.0f) * 0.01f);
-    const int character = (int) parameterValue (processor, "character", 0.0f);
+    const int character = parameterChoice (processor, "character", 0);
 
     return warmedAccentColour (palette, amount, character);
 }

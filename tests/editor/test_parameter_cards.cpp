@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 const char* idOf (const CardEntry& entry)
@@ -323,4 +325,13 @@ TEST_F (CardTest, ParameterReadersUseFallbacksAndAStrictHalf)
     EXPECT_TRUE (parameterIsOn (processor(), "drive", false));
 
     EXPECT_TRUE (parameterIsOn (processor(), "safety", false)) << "a switch that defaults to on";
+
+    // Choice codes truncate; unknown IDs and values that are no number give the fallback.
+    EXPECT_EQ (parameterChoice (processor(), "noSuchParameter", 4), 4);
+    setPlainValue ("drive", 2.9f);
+    EXPECT_EQ (parameterChoice (processor(), "drive", 0), 2);
+    processor().parameters.getRawParameterValue ("drive")->store (std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ (parameterChoice (processor(), "drive", 1), 1);
+    processor().parameters.getRawParameterValue ("drive")->store (3.0e38f);
+    EXPECT_EQ (parameterChoice (processor(), "drive", 1), 1);
 }
