@@ -163,6 +163,7 @@ void OxilAudioProcessor::loadFactoryPreset (int index)
     endUndoStep();
 
     currentFactoryPreset.exchange (index);
+    hostViewRefresh.afterValuesChanged();
 }
 
 bool OxilAudioProcessor::isPresetModified() const

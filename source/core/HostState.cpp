@@ -240,6 +240,8 @@ void OxilAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     if (decoded.userPresetActive)
         userPresetValues = decoded.userPresetValues;
+
+    hostViewRefresh.afterStateRestored();
 }
 
 // The parameter tree skips a parameter whose stored value equals its own

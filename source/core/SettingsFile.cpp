@@ -2,6 +2,8 @@
 
 #include "UserPresetFiles.h"
 
+#include <cmath>
+
 juce::PropertiesFile::Options oxilSettingsFileOptions()
 {
     juce::PropertiesFile::Options options;
@@ -35,10 +37,26 @@ std::unique_ptr<juce::PropertiesFile> openOxilSettingsFile()
 {
     const auto location = oxilSettingsFileLocation();
 
+    // Opening a pipe or device to read it would block the host until something
+    // writes to it; only a regular file, or none yet, is ever opened.
+    const bool absent = ! location.exists() && ! location.isSymbolicLink();
+
+    if (! absent && ! isRegularFile (location))
+        return nullptr;
+
     // JUCE parses the file as soon as the object is made, recursing once per
     // nesting level: a damaged or hostile file must never get that far.
-    if (! isXmlFileSafeToParse (location, maxSettingsFileBytes))
+    if (! absent && ! isXmlFileSafeToParse (location, maxSettingsFileBytes))
         return nullptr;
 
     return std::make_unique<juce::PropertiesFile> (location, oxilSettingsFileOptions());
+}
+
+double readSettingsNumber (const juce::PropertiesFile& file, const juce::String& key, double fallback)
+{
+    if (! file.containsKey (key))
+        return fallback;
+
+    const auto number = parseStoredNumber (file.getValue (key));
+    return number.has_value() && std::isfinite (*number) ? *number : fallback;
 }

@@ -18,6 +18,13 @@ inline constexpr std::size_t maxSettingsFileBytes = 64 * 1024;
 
 // A fresh file object holding the file's current contents (empty when the file is
 // missing or unreadable). Callers use it and destroy it at once, so each read and
-// write sees what is on disk at that moment. Null when the file is there but is
-// not one complete, small XML document: it is then neither read nor written.
+// write sees what is on disk at that moment. Null when the path holds anything
+// but a regular file (a pipe, device, folder or link), or a file that is not one
+// complete, small XML document: such a path is neither read nor written, and the
+// in-memory settings hold.
 std::unique_ptr<juce::PropertiesFile> openOxilSettingsFile();
+
+// A number stored under the key, read without JUCE's text parser (which
+// overflows on exponents such as "1e99999999999"). The fallback when the key is
+// missing or its text is not a finite number.
+double readSettingsNumber (const juce::PropertiesFile& file, const juce::String& key, double fallback);

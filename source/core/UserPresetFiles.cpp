@@ -309,11 +309,9 @@ bool isXmlFileSafeToParse (const juce::File& file, std::size_t maxBytes)
     if (! file.exists() && ! file.isSymbolicLink())
         return true;
 
-    // A settings file kept elsewhere and linked in is the user's own choice.
-    const auto target = file.isSymbolicLink() ? file.getLinkedTarget() : file;
     juce::MemoryBlock bytes;
 
-    if (! readRegularFileBytes (target, maxBytes, bytes))
+    if (! readRegularFileBytes (file, maxBytes, bytes))
         return false;
 
     if (bytes.isEmpty())

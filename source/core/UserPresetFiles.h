@@ -44,9 +44,9 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text);
 // into memory and parsed with parseUntrustedXml. Null on any failure.
 std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file);
 
-// True when the file does not exist or is empty, or is a regular file (or a
-// link to one) of at most maxBytes whose text parseUntrustedXml would hand to
-// the parser. For files that JUCE opens and parses itself.
+// True when the file does not exist or is empty, or is a regular file of at
+// most maxBytes whose text parseUntrustedXml would hand to the parser. For
+// files that JUCE opens and parses itself.
 bool isXmlFileSafeToParse (const juce::File& file, std::size_t maxBytes);
 
 // Decodes a host-state blob in the binary XML wrapping of
