@@ -68,24 +68,12 @@ TEST_F (Vst3ConcurrencyTest, HostCallsRaceAudioAndThePluginsMessageThreadSafely)
     {
         juce::Random random (3);
         juce::AudioBuffer<float> buffer (2, hostBlockSize);
-        juce::MidiBuffer midi;
 
         while (! stop.load())
         {
             automated->setValue (0.5f + 0.4f * std::sin ((float) blocks.load() * 0.05f));
 
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < hostBlockSize; ++i)
-                    buffer.setSample (ch, i, (random.nextFloat() - 0.5f) * 0.5f);
-
-            instance->processBlock (buffer, midi);
-
-            bool finite = true;
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < hostBlockSize; ++i)
-                    finite = finite && std::isfinite (buffer.getSample (ch, i));
-
-            if (! finite)
+            if (! processNoiseStaysFinite (*instance, buffer, random, 0.25f))
                 ++nonFiniteBlocks;
             ++blocks;
         }

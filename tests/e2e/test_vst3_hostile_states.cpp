@@ -39,35 +39,15 @@ namespace
         return values;
     }
 
-    // Runs noise through the instance; false when any output sample is not finite.
-    bool processNoiseStaysFinite (juce::AudioPluginInstance& instance, int blocks)
+    // Some blocks of noise through the instance; false when any output is not finite.
+    bool noiseStaysFinite (juce::AudioPluginInstance& instance, int blocks)
     {
         juce::Random random (99);
         juce::AudioBuffer<float> buffer (2, hostBlockSize);
-        juce::MidiBuffer midi;
         bool finite = true;
-
         for (int block = 0; block < blocks; ++block)
-        {
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < hostBlockSize; ++i)
-                    buffer.setSample (ch, i, (random.nextFloat() - 0.5f) * 0.5f);
-
-            instance.processBlock (buffer, midi);
-
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < hostBlockSize; ++i)
-                    finite = finite && std::isfinite (buffer.getSample (ch, i));
-        }
-
+            finite = processNoiseStaysFinite (instance, buffer, random, 0.25f) && finite;
         return finite;
-    }
-
-    // The state's XML as the plug-in writes it now.
-    std::unique_ptr<juce::XmlElement> stateXmlOf (juce::AudioPluginInstance& instance)
-    {
-        const auto blob = stateBlobOf (componentStateOf (instance));
-        return juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
     }
 
     // Large texts are built as std::string: appending to a juce::String copies it each time.
@@ -142,7 +122,7 @@ TEST_F (Vst3HostileStateTest, RestoringAStateBringsBackEveryParameterExactly)
             parameters[i]->setValueNotifyingHost (value);
         }
 
-        ASSERT_TRUE (processNoiseStaysFinite (*instance, 1));
+        ASSERT_TRUE (noiseStaysFinite (*instance, 1));
         instance->setStateInformation (saved.getData(), (int) saved.getSize());
 
         for (int i = 0; i < soundParameterCount; ++i)
@@ -260,7 +240,7 @@ TEST_F (Vst3HostileStateTest, DamagedStatesLeaveTheInstanceSound)
             EXPECT_EQ (componentStateOf (*instance), before) << "the state was not refused whole";
         }
 
-        EXPECT_TRUE (processNoiseStaysFinite (*instance, 6));
+        EXPECT_TRUE (noiseStaysFinite (*instance, 6));
 
         for (const auto value : reportedValues (*instance))
             EXPECT_TRUE (value >= 0.0f && value <= 1.0f) << value;
@@ -328,7 +308,7 @@ TEST_F (Vst3HostileStateTest, ARestoredStateFindsItsUserPresetByItsLegalFileName
         const auto restored = stateXmlOf (*instance);
         ASSERT_NE (restored, nullptr);
         EXPECT_EQ (restored->getStringAttribute ("userPreset"), c.active);
-        EXPECT_TRUE (processNoiseStaysFinite (*instance, 1));
+        EXPECT_TRUE (noiseStaysFinite (*instance, 1));
     }
 
     instance->releaseResources();

@@ -42,6 +42,12 @@ juce::MemoryBlock stateBlobOf (const juce::MemoryBlock& componentState)
     return { componentState.getData(), size };
 }
 
+std::unique_ptr<juce::XmlElement> stateXmlOf (juce::AudioPluginInstance& instance)
+{
+    const auto blob = stateBlobOf (componentStateOf (instance));
+    return juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+}
+
 juce::MemoryBlock stateTextOf (const juce::MemoryBlock& stateBlob)
 {
     if (stateBlob.getSize() <= 8)

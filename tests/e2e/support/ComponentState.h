@@ -7,6 +7,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cstddef>
+#include <memory>
 
 // The component's stream: the plug-in's state blob followed by JUCE's private data.
 juce::MemoryBlock componentStateOf (juce::AudioPluginInstance& instance);
@@ -17,6 +18,9 @@ void setComponentState (juce::AudioPluginInstance& instance, const juce::MemoryB
 // The plug-in's state blob at the start of a component stream: JUCE's binary XML
 // wrapping (magic, text length, UTF-8 text with its closing zero).
 juce::MemoryBlock stateBlobOf (const juce::MemoryBlock& componentState);
+
+// The plug-in's state as XML, as it writes it now; null when there is none.
+std::unique_ptr<juce::XmlElement> stateXmlOf (juce::AudioPluginInstance& instance);
 
 // The XML text inside a state blob, without its closing zero.
 juce::MemoryBlock stateTextOf (const juce::MemoryBlock& stateBlob);
