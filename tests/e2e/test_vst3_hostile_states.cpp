@@ -70,12 +70,15 @@ namespace
         return stateBlobWrapping (text.data(), text.size());
     }
 
-    // Every file under the home folder outside the plug-in's own folders.
+    // Every file under the home folder outside the plug-in's own folders. The user's
+    // cache folder is left out too: JUCE's X11 start-up, on the plug-in's own message
+    // thread, asks gsettings for the desktop theme, and gsettings keeps a cache there.
     juce::StringArray filesOutsideThePluginsFolders()
     {
         const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
         const juce::File allowed[] = { home.getChildFile (".config/Vornhale Audio"),
-                                       home.getChildFile ("Library/Audio/Presets/Vornhale Audio") };
+                                       home.getChildFile ("Library/Audio/Presets/Vornhale Audio"),
+                                       home.getChildFile (".cache") };
         juce::StringArray result;
 
         for (const auto& entry : juce::RangedDirectoryIterator (home, true, "*", juce::File::findFilesAndDirectories))
@@ -257,7 +260,7 @@ TEST_F (Vst3HostileStateTest, DamagedStatesLeaveTheInstanceSound)
         setComponentState (*instance, before);
     }
 
-    EXPECT_EQ (filesOutsideThePluginsFolders(), filesBefore);
+    EXPECT_EQ (filesOutsideThePluginsFolders().joinIntoString ("\n"), filesBefore.joinIntoString ("\n"));
     instance->releaseResources();
 }
 
