@@ -1,5 +1,6 @@
 #include "SoundEngine.h"
 
+#include "FastMath.h"
 #include "SignalHelpers.h"
 
 #include <algorithm>
@@ -10,46 +11,16 @@
 // oversampling filters; the base-rate pass adds this residual to the dry signal
 // delayed by the oversampler's latency.
 //
-// The pass runs in tiles of 64 oversampled samples (eight base samples), in three
-// sweeps over both channels: the one-pole filters (serial recurrences, the two
-// channels side by side so their chains overlap), then the two curves over the
-// whole tile (independent samples, so the tanh calls do not wait on the filter
-// chain), then the residual and its DC block (serial again). The arithmetic per
-// sample is exactly that of a plain sample-by-sample loop.
+// Per oversampled sample both channels and both curves run side by side in four
+// lanes: the band-split states as [low L, low R, high L, high R], the tanh
+// arguments as [drive L, drive R, air L, air R], the air states in lanes 2 and 3
+// and the DC block in lanes 0 and 1. Every lane of a pair does the same
+// arithmetic, so a mono input still gives two equal channels.
 
 namespace
 {
 constexpr int oversamplingFactor = 8;
 constexpr int tileLength = 64; // oversampled samples per tile; also the air-coefficient interval
-
-// tanh of a float by the C library's own steps (expm1f of twice the magnitude, one division,
-// the sign copied back), written as selects instead of the library's branches on sign and
-// magnitude, which mispredicted on noise-like input. With glibc it matches std::tanh bit for
-// bit over every float; elsewhere it is an equally exact tanh.
-inline float branchFreeTanh (float x) noexcept
-{
-    const float magnitude = std::abs (x);
-    const bool large = magnitude >= 1.0f;
-    const float t = std::expm1 (large ? 2.0f * magnitude : -2.0f * magnitude);
-    const float quotient = (large ? 2.0f : -t) / (t + 2.0f);
-    // large: 1 - 2 / (e^2|x| + 1); small: (1 - e^-2|x|) / (1 + e^-2|x|)
-    return std::copysign (large ? 1.0f - quotient : quotient, x);
-}
-
-// Everything of the curve that depends only on the base sample's frame, worked
-// out once per base sample instead of once per oversampled sample.
-struct SaturationTerms
-{
-    float gain = 1.0f;            // g: drive gain into the curve
-    float bias = 0.0f;            // b: the character's asymmetry
-    float biasTanh = 0.0f;        // t = tanh(b), removed so the curve passes through 0
-    float curveScale = 1.0f;      // normaliser(g) / ((1 - t^2) g): unit slope at 0, then the normaliser
-    float lowWeight = 1.0f;       // character tilt below 210 Hz
-    float highWeight = 1.0f;      // character tilt above 4200 Hz
-    float saturationShare = 0.0f; // min(drive / 50, 1) times the drive-focus gain
-    float airShare = 0.0f;        // a quarter of the air amount
-    float amount = 0.0f;          // warmth amount, scales the whole residual
-};
 
 // The drive curve's constants change only when drive or the voicing moves, so
 // their three transcendental calls are skipped while those sit still.
@@ -78,20 +49,38 @@ private:
     float lastDrive = 0.0f, lastGainFactor = 0.0f, lastBias = 0.0f;
 };
 
+// Everything of one base sample's frame that its eight oversampled samples use, laid out
+// for the lanes of the loop (lanes 0 and 1 the drive curve, 2 and 3 the air exciter).
+struct SaturationTerms
+{
+    Float4 splitWeights;  // [wLow - 1, wLow - 1, 1 - wHigh, 1 - wHigh]: voiced = x wHigh + sum of halves of states * this
+    Float4 highWeight;    // wHigh in every lane
+    Float4 curveGain;     // [g, g, 2.6, 2.6]: drive gain; the air band's lift
+    Float4 curveBias;     // [b, b, 0, 0]
+    Float4 biasTanh;      // tanh(b), removed so the drive curve passes through 0
+    Float4 curveScale;    // normaliser(g) / ((1 - t^2) g): unit slope at 0, then the normaliser
+    Float4 shares;        // [min(drive / 50, 1) focus, same, air / 400, air / 400]
+    Float4 amount;        // warmth amount, scales the whole residual
+};
+
 SaturationTerms saturationTermsFor (const ControlFrame& frame, float focusGain, CurveDesign& curve) noexcept
 {
     curve.update (frame.drive, frame.driveGainFactor, frame.driveBias);
 
+    const float lowWeight = frame.lowBandWeight - 1.0f;
+    const float highWeight = 1.0f - frame.highBandWeight;
+    const float saturationShare = std::min (frame.drive * 0.02f, 1.0f) * focusGain;
+    const float airShare = 0.25f * frame.air / 100.0f;
+
     SaturationTerms terms;
-    terms.gain = curve.gain;
-    terms.bias = frame.driveBias;
-    terms.biasTanh = curve.biasTanh;
-    terms.curveScale = curve.curveScale;
-    terms.lowWeight = frame.lowBandWeight;
-    terms.highWeight = frame.highBandWeight;
-    terms.saturationShare = std::min (frame.drive * 0.02f, 1.0f) * focusGain;
-    terms.airShare = 0.25f * frame.air / 100.0f;
-    terms.amount = frame.amount;
+    terms.splitWeights = Float4::of (lowWeight, lowWeight, highWeight, highWeight);
+    terms.highWeight = Float4::broadcast (frame.highBandWeight);
+    terms.curveGain = Float4::of (curve.gain, curve.gain, 2.6f, 2.6f);
+    terms.curveBias = Float4::of (frame.driveBias, frame.driveBias, 0.0f, 0.0f);
+    terms.biasTanh = Float4::broadcast (curve.biasTanh);
+    terms.curveScale = Float4::broadcast (curve.curveScale);
+    terms.shares = Float4::of (saturationShare, saturationShare, airShare, airShare);
+    terms.amount = Float4::broadcast (frame.amount);
     return terms;
 }
 } // namespace
@@ -101,116 +90,76 @@ void SoundEngine::runOversampledPass (int numSamples) noexcept
     auto baseBlock = juce::dsp::AudioBlock<float> (scratch).getSubBlock (0, (size_t) numSamples);
     auto upBlock = oversampler->processSamplesUp (baseBlock);
 
-    float* channelData[2] = { upBlock.getChannelPointer (0), upBlock.getChannelPointer (1) };
+    float* left = upBlock.getChannelPointer (0);
+    float* right = upBlock.getChannelPointer (1);
     const int numOversampled = numSamples * oversamplingFactor;
     const double oversampledRate = oversamplingFactor * sampleRate;
+
+    // Lanes 0 and 1 belong to the drive curve, 2 and 3 to the air exciter.
+    const Float4 driveLanes = Float4::of (1.0f, 1.0f, 0.0f, 0.0f) > Float4::broadcast (0.5f);
+
+    Float4 split = Float4::of (satLowSplit[0], satLowSplit[1], satHighSplit[0], satHighSplit[1]);
+    Float4 air = Float4::of (0.0f, 0.0f, airSplit[0], airSplit[1]);
+    Float4 dc = Float4::of (dcBlockState[0], dcBlockState[1], dcBlockState[0], dcBlockState[1]);
+    const Float4 splitCoefficients = Float4::of (satLowCoefficient, satLowCoefficient, satHighCoefficient, satHighCoefficient);
+    const Float4 dcCoefficient = Float4::broadcast (dcBlockCoefficient);
+    Float4 airCoefficients = Float4::broadcast (0.0f);
 
     CurveDesign curve;
     float airCoefficientFrequency = -1.0f; // airFreq that airCoefficient was last designed for in this piece
 
-    for (int tileStart = 0; tileStart < numOversampled; tileStart += tileLength)
+    for (int d = 0; d < numOversampled; d += oversamplingFactor)
     {
-        const int length = std::min (tileLength, numOversampled - tileStart);
-        const int firstBase = tileStart / oversamplingFactor;
-        const int numBase = length / oversamplingFactor;
+        const int k = d / oversamplingFactor;
+        const ControlFrame& frame = controlFrames[(size_t) k];
 
         // The air corner follows airFreq at every 64th oversampled sample; one exponential only when it moved.
-        const float airFrequency = controlFrames[(size_t) firstBase].airFreq;
-        if (airFrequency != airCoefficientFrequency)
+        if (d % tileLength == 0 && frame.airFreq != airCoefficientFrequency)
         {
-            airCoefficientFrequency = airFrequency;
+            airCoefficientFrequency = frame.airFreq;
             airCoefficient = static_cast<float> (1.0 - std::exp (-2.0 * juce::MathConstants<double>::pi
-                                                                 * static_cast<double> (airFrequency) / oversampledRate));
+                                                                 * static_cast<double> (frame.airFreq) / oversampledRate));
+            airCoefficients = Float4::of (0.0f, 0.0f, airCoefficient, airCoefficient);
         }
 
-        SaturationTerms terms[tileLength / oversamplingFactor];
-        bool anySaturation = false, anyAir = false;
+        const SaturationTerms t = saturationTermsFor (frame, focusGains[(size_t) k], curve);
 
-        for (int k = 0; k < numBase; ++k)
+        for (int j = d; j < d + oversamplingFactor; ++j)
         {
-            terms[k] = saturationTermsFor (controlFrames[(size_t) (firstBase + k)], focusGains[(size_t) (firstBase + k)], curve);
-            anySaturation = anySaturation || terms[k].saturationShare != 0.0f;
-            anyAir = anyAir || terms[k].airShare != 0.0f;
-        }
+            const Float4 x = Float4::of (left[j], right[j], left[j], right[j]);
 
-        float* data[2] = { channelData[0] + tileStart, channelData[1] + tileStart };
-        float voiced[2][tileLength], curveIn[2][tileLength], curveOut[2][tileLength];
-        float air[2][tileLength], airOut[2][tileLength];
+            // Character tilt: the band between 210 and 4200 Hz passes at unit weight, the outer bands
+            // are weighted: voiced = x + low (wLow - 1) + high (wHigh - 1), with high = x - highState.
+            split = split + (x - split) * splitCoefficients;
+            const Float4 weighted = split * t.splitWeights;
+            const Float4 voiced = x * t.highWeight + (weighted + weighted.swapHalves());
 
-        // Filter states in locals: the compiler cannot tell them apart from the sample data.
-        float lowState[2] = { satLowSplit[0], satLowSplit[1] };
-        float highState[2] = { satHighSplit[0], satHighSplit[1] };
-        float airState[2] = { airSplit[0], airSplit[1] };
-        float dcState[2] = { dcBlockState[0], dcBlockState[1] };
+            // The air split runs in every sample so switching air on finds a settled state.
+            air = air + (x - air) * airCoefficients;
 
-        // 1. Band split and air split: serial one-pole recurrences, both channels side by side
-        //    so that their chains overlap.
-        for (int j = 0; j < length; ++j)
-        {
-            const auto& t = terms[j / oversamplingFactor];
+            const Float4 curveIn = select (driveLanes, voiced, x - air) * t.curveGain + t.curveBias;
+            const Float4 curveOut = fastmath::tanh (curveIn);
 
-            for (int c = 0; c < 2; ++c)
-            {
-                const float x = data[c][j];
+            // Drive lanes: (saturated - voiced) times its share; air lanes: tanh(h) - h times a quarter of air.
+            const Float4 driven = select (driveLanes, (curveOut - t.biasTanh) * t.curveScale - voiced, curveOut - curveIn);
+            const Float4 parts = driven * t.shares;
+            const Float4 residual = parts + parts.swapHalves();
 
-                // Character tilt: the band between 210 and 4200 Hz passes at unit weight.
-                lowState[c] += (x - lowState[c]) * satLowCoefficient;
-                highState[c] += (x - highState[c]) * satHighCoefficient;
-                const float low = lowState[c];
-                const float high = x - highState[c];
-                const float in = (x - low - high) + low * t.lowWeight + high * t.highWeight;
-                voiced[c][j] = in;
-                curveIn[c][j] = t.gain * in + t.bias;
-
-                // The air split runs in every sample so switching air on finds a settled state.
-                airState[c] += (x - airState[c]) * airCoefficient;
-                air[c][j] = 2.6f * (x - airState[c]);
-            }
-        }
-
-        // 2. The curves: independent per sample.
-        for (int c = 0; c < 2; ++c)
-        {
-            if (anySaturation)
-                for (int j = 0; j < length; ++j)
-                    curveOut[c][j] = branchFreeTanh (curveIn[c][j]);
-
-            if (anyAir)
-                for (int j = 0; j < length; ++j)
-                    airOut[c][j] = branchFreeTanh (air[c][j]) - air[c][j];
-        }
-
-        // 3. Residual and DC block: serial again, both channels side by side.
-        for (int j = 0; j < length; ++j)
-        {
-            const auto& t = terms[j / oversamplingFactor];
-
-            for (int c = 0; c < 2; ++c)
-            {
-                float residual = 0.0f;
-
-                if (t.saturationShare != 0.0f)
-                {
-                    const float sat = (curveOut[c][j] - t.biasTanh) * t.curveScale;
-                    residual += (sat - voiced[c][j]) * t.saturationShare;
-                }
-
-                if (t.airShare != 0.0f)
-                    residual += airOut[c][j] * t.airShare;
-
-                dcState[c] += (residual - dcState[c]) * dcBlockCoefficient;
-                data[c][j] = (residual - dcState[c]) * t.amount;
-            }
-        }
-
-        for (int c = 0; c < 2; ++c)
-        {
-            satLowSplit[c] = lowState[c];
-            satHighSplit[c] = highState[c];
-            airSplit[c] = airState[c];
-            dcBlockState[c] = dcState[c];
+            dc = dc + (residual - dc) * dcCoefficient;
+            const Float4 out = (residual - dc) * t.amount;
+            left[j] = out.first();
+            right[j] = out.second();
         }
     }
+
+    satLowSplit[0] = split.first();
+    satLowSplit[1] = split.second();
+    satHighSplit[0] = split.lane (2);
+    satHighSplit[1] = split.lane (3);
+    airSplit[0] = air.lane (2);
+    airSplit[1] = air.lane (3);
+    dcBlockState[0] = dc.first();
+    dcBlockState[1] = dc.second();
 
     oversampler->processSamplesDown (baseBlock);
 }
