@@ -4,6 +4,7 @@
 #include "ControlFrame.h"
 #include "EngineRecords.h"
 #include "KWeightingFilter.h"
+#include "QuadBiquad.h"
 #include "StageShortcuts.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -112,10 +113,19 @@ private:
     void applyMix (float share, ChainSample& s) noexcept;
     void applyWowFlutter (const ControlFrame& frame, float share, ChainSample& s) noexcept;
     float readWowDelay (int channel, float delaySamples) const noexcept;
+    struct WowReadPoint
+    {
+        int index[4]; // ring positions of the four neighbours, oldest first
+        float frac;
+    };
+    WowReadPoint wowReadPoint (float delaySamples) const noexcept;
+    static float interpolateWow (const std::vector<float>& ring, const WowReadPoint& point) noexcept;
     float nextNoise() noexcept;
 
     // Gain match, output, peak safety, scope (SoundEngineOutput.cpp)
     float applyGainMatch (const ControlFrame& frame, float share, ChainSample& s) noexcept;
+    bool loudnessGateOpen() const noexcept;
+    void updateLoudnessImpactMeter() noexcept;
     void applyOutputGain (const ControlFrame& frame, float matchDb, float volumeGain, ChainSample& s) noexcept;
     void applyPeakSafety (const ControlFrame& frame, float share, ChainSample& s) noexcept;
     void writeOutput (juce::AudioBuffer<float>& buffer, int bufferIndex, int usedChannels, const ChainSample& s) noexcept;
@@ -172,7 +182,9 @@ private:
 
     // ---- Second-order sections [stage or band][channel] ---------------------------------------
     Biquad toneFilters[4][2];        // low shelf, peak, high shelf, air high shelf
-    Biquad resonanceDetectors[5][2]; // band-pass detectors
+    // Band-pass detectors in lanes: [0] bands 0-3 of the left channel, [1] bands 0-3 of the
+    // right, [2] band 4 left and right (lanes 0 and 1).
+    QuadBiquad resonanceDetectors[3];
     Biquad resonanceNotches[5][2];   // peaking cuts
 
     // ---- Dynamics and detector states ---------------------------------------------------------

@@ -51,6 +51,8 @@ void SoundEngine::runBaseRatePass (juce::AudioBuffer<float>& buffer, int startSa
         writeScope (i, s);
         advanceSampleClocks();
     }
+
+    updateLoudnessImpactMeter();
 }
 
 // Slow-moving coefficients are redesigned every 16th sample; the rhythm runs on across pieces

@@ -29,6 +29,13 @@ inline float follow (float level, float input, float attack, float release) noex
 {
     return level + (input - level) * (input > level ? attack : release);
 }
+
+// follow() in every lane.
+inline Float4 followLanes (Float4 level, Float4 input, float attack, float release) noexcept
+{
+    const Float4 coefficient = select (input > level, Float4::broadcast (attack), Float4::broadcast (release));
+    return level + (input - level) * coefficient;
+}
 } // namespace
 
 void SoundEngine::refreshClarityCoefficients (const ControlFrame& frame) noexcept
@@ -60,8 +67,16 @@ void SoundEngine::refreshClarityCoefficients (const ControlFrame& frame) noexcep
         if (focusMoved)
         {
             const auto detector = makeBandPassFilter (sampleRate, f, resonanceQ);
-            resonanceDetectors[band][0].setCoefficients (detector);
-            resonanceDetectors[band][1].setCoefficients (detector);
+            if (band < 4)
+            {
+                resonanceDetectors[0].setCoefficients (band, detector);
+                resonanceDetectors[1].setCoefficients (band, detector);
+            }
+            else
+            {
+                resonanceDetectors[2].setCoefficients (0, detector);
+                resonanceDetectors[2].setCoefficients (1, detector);
+            }
         }
 
         const auto notch = makePeakFilter (sampleRate, f, resonanceQ, -resonanceCutDb[band]);
@@ -82,7 +97,9 @@ void SoundEngine::refreshClarityCoefficients (const ControlFrame& frame) noexcep
 
 void SoundEngine::detectResonances (const ControlFrame& frame, const ChainSample& s) noexcept
 {
-    const float broadInput = std::max (std::abs (s.audio[0]), std::abs (s.audio[1]));
+    const float left = s.audio[0];
+    const float right = s.audio[1];
+    const float broadInput = std::max (std::abs (left), std::abs (right));
     resonanceBroadLevel = follow (resonanceBroadLevel, broadInput, detectorAttackCoefficient, detectorReleaseCoefficient);
 
     // Fraction of the broadband level a band may carry before it counts as a resonance.
@@ -93,24 +110,42 @@ void SoundEngine::detectResonances (const ControlFrame& frame, const ChainSample
                                      : 0.0f;
     const float broad = std::max (resonanceBroadLevel, 1.0e-5f);
 
-    for (int band = 0; band < numResonanceBands; ++band)
-    {
-        const float left = resonanceDetectors[band][0].process (s.audio[0]);
-        const float right = resonanceDetectors[band][1].process (s.audio[1]);
-        const float peak = std::max (std::abs (left), std::abs (right));
+    // The ten detectors in three steps: bands 0-3 of each channel, then band 4 of both.
+    const Float4 leftPeaks = abs (resonanceDetectors[0].process (Float4::broadcast (left)));
+    const Float4 rightPeaks = abs (resonanceDetectors[1].process (Float4::broadcast (right)));
+    const Float4 lastBand = abs (resonanceDetectors[2].process (Float4::of (left, right, left, right)));
 
-        float& level = resonanceBandLevels[band];
-        level = follow (level, peak, detectorAttackCoefficient, detectorReleaseCoefficient);
+    // The followers and cuts of bands 0-3 in one step and band 4 through the same arithmetic.
+    const auto followBands = [&] (Float4 peaks, Float4 levels, Float4 cuts, float* levelsOut, float* cutsOut)
+    {
+        const Float4 zero = Float4::broadcast (0.0f), one = Float4::broadcast (1.0f);
+        levels = followLanes (levels, peaks, detectorAttackCoefficient, detectorReleaseCoefficient);
 
         // At depth 0 the target is 0 whatever the prominence: its divisions are skipped.
-        const float prominence = depth != 0.0f ? std::clamp ((level / broad - threshold) / (1.0f - threshold), 0.0f, 1.0f)
-                                               : 0.0f;
-        const float targetCut = depth * frame.resMaxCut * prominence * gate;
+        Float4 prominence = zero;
+        if (depth != 0.0f)
+        {
+            const Float4 ratio = levels / Float4::broadcast (broad) - Float4::broadcast (threshold);
+            prominence = min (max (ratio / Float4::broadcast (1.0f - threshold), zero), one);
+        }
 
-        float& cut = resonanceCutDb[band];
-        cut = follow (cut, targetCut, resonanceAttackCoefficient, resonanceReleaseCoefficient);
+        const Float4 targetCuts = Float4::broadcast (depth * frame.resMaxCut) * prominence * Float4::broadcast (gate);
+        cuts = followLanes (cuts, targetCuts, resonanceAttackCoefficient, resonanceReleaseCoefficient);
+        levels.store (levelsOut);
+        cuts.store (cutsOut);
+    };
+
+    followBands (max (leftPeaks, rightPeaks), Float4::load (resonanceBandLevels), Float4::load (resonanceCutDb),
+                 resonanceBandLevels, resonanceCutDb);
+
+    float lastLevel[4], lastCut[4];
+    followBands (Float4::broadcast (std::max (lastBand.first(), lastBand.second())), Float4::broadcast (resonanceBandLevels[4]),
+                 Float4::broadcast (resonanceCutDb[4]), lastLevel, lastCut);
+    resonanceBandLevels[4] = lastLevel[0];
+    resonanceCutDb[4] = lastCut[0];
+
+    for (float cut : resonanceCutDb)
         blockMeters.resonanceCutDb = std::max (blockMeters.resonanceCutDb, cut);
-    }
 }
 
 void SoundEngine::applyNotchesAndAir (ChainSample& s) noexcept

@@ -1,5 +1,6 @@
 #include "SoundEngine.h"
 
+#include "FastMath.h"
 #include "SignalHelpers.h"
 
 #include <algorithm>
@@ -29,6 +30,8 @@ constexpr float downwardDbPerDb = 0.8f;
 // Upward gain fades out between -60 and -72 dB so silence and noise floors stay put.
 constexpr float upwardGateFloorDb = -72.0f;
 constexpr float upwardGateSpanDb = 12.0f;
+
+constexpr float tenLog10Of2 = 3.01029995663981195f; // 10 log10(x) = this * log2(x)
 
 // One step of a follower that rises with one coefficient and falls with another.
 inline float follow (float level, float input, float attack, float release) noexcept
@@ -155,12 +158,12 @@ void SoundEngine::applyCompressor (const ControlFrame& frame, ChainSample& s) no
 
     // Hard knee: nothing below the threshold, (1 - 1/ratio) dB of cut per dB above it. At depth 0
     // the target is 0 dB whatever the level, so the logarithm is skipped.
-    const float overDb = depth != 0.0f ? std::max (gainToDb (compressorLevel) - frame.threshold, 0.0f) : 0.0f;
+    const float overDb = depth != 0.0f ? std::max (fastmath::gainToDb (compressorLevel) - frame.threshold, 0.0f) : 0.0f;
     const float targetDb = -overDb * (1.0f - 1.0f / frame.ratio) * depth;
     compressorGainDb = followGain (compressorGainDb, targetDb, compressorReleaseCoefficient);
 
     const float gainDb = depth * frame.makeup + compressorGainDb;
-    const float gain = gainDb == 0.0f ? 1.0f : dbToGain (gainDb);
+    const float gain = gainDb == 0.0f ? 1.0f : fastmath::dbToGain (gainDb);
     blockMeters.gainReductionDb = std::max (blockMeters.gainReductionDb, -compressorGainDb);
 
     for (int c = 0; c < 2; ++c)
@@ -184,40 +187,57 @@ void SoundEngine::applyMultiband (const ControlFrame& frame, ChainSample& s) noe
         heard[c] = splitBands (s.audio[c], applyLowSplit[c], applyHighSplit[c], splitLowCoefficient, splitHighCoefficient);
     }
 
+    // The three bands side by side in lanes 0-2 (lane 3 idles).
+    const auto energy = [] (float left, float right) { return std::max (left * left, right * right); };
+    const Float4 energies = Float4::of (energy (detected[0].low, detected[1].low), energy (detected[0].mid, detected[1].mid),
+                                        energy (detected[0].high, detected[1].high), 0.0f);
+    const Float4 rising = energies > Float4::of (bandMeanSquares[0], bandMeanSquares[1], bandMeanSquares[2], 0.0f);
+    const Float4 release = Float4::of (bandReleaseCoefficients[0], bandReleaseCoefficients[1], bandReleaseCoefficients[2], 0.0f);
+    const Float4 attack = Float4::of (bandAttackCoefficients[0], bandAttackCoefficients[1], bandAttackCoefficients[2], 0.0f);
+    Float4 meanSquares = Float4::of (bandMeanSquares[0], bandMeanSquares[1], bandMeanSquares[2], 0.0f);
+    meanSquares = meanSquares + (energies - meanSquares) * select (rising, attack, release);
+
+    // With no depth the targets are 0 dB whatever the levels, so the logarithms are skipped; the
+    // display works its levels out from the mean squares after the block.
     const float depth = depthOf (frame.amount, frame.ott);
-    const float bandDepth[numBands] = { frame.ottLow, frame.ottMid, frame.ottHigh };
-    const float upwardShare = frame.ottUp / 100.0f;
-    float bandGain[numBands];
+    Float4 targets = Float4::broadcast (0.0f);
+
+    if (depth != 0.0f && (frame.ottLow != 0.0f || frame.ottMid != 0.0f || frame.ottHigh != 0.0f))
+    {
+        const auto k = [] (float c) { return Float4::broadcast (c); };
+        const Float4 zero = k (0.0f);
+        // 20 log10(sqrt(mean square)), floored at -160 dB like the other levels.
+        const Float4 levels = fastmath::log2 (max (meanSquares, k (1.0e-16f))) * k (tenLog10Of2);
+        const Float4 thresholds = Float4::of (bandThresholdDb[0], bandThresholdDb[1], bandThresholdDb[2], 0.0f);
+        const Float4 gates = min (max ((levels - k (upwardGateFloorDb)) / k (upwardGateSpanDb), zero), k (1.0f));
+        const Float4 upDb = min (max (thresholds - levels, zero) * k (upwardDbPerDb), k (upwardLimitDb))
+                          * k (frame.ottUp / 100.0f) * gates;
+        const Float4 downDb = zero - max (levels - thresholds, zero) * k (downwardDbPerDb);
+        const Float4 bandDepths = Float4::of (frame.ottLow, frame.ottMid, frame.ottHigh, 0.0f);
+        targets = (upDb + downDb) * k (depth) * bandDepths / k (100.0f);
+    }
+
+    // Each gain cuts at once and recovers (or lifts) with the band's release.
+    Float4 gainsDb = Float4::of (bandGainDb[0], bandGainDb[1], bandGainDb[2], 0.0f);
+    gainsDb = select (gainsDb > targets, targets, gainsDb + (targets - gainsDb) * release);
+
+    float meanSquaresOut[4], gainsDbOut[4], gainsOut[4] { 1.0f, 1.0f, 1.0f, 1.0f };
+    meanSquares.store (meanSquaresOut);
+    gainsDb.store (gainsDbOut);
+    bool anyGain = false;
 
     for (int band = 0; band < numBands; ++band)
     {
-        const auto bandOf = [band] (const BandSplit& split) {
-            return band == 0 ? split.low : (band == 1 ? split.mid : split.high);
-        };
-
-        const float left = bandOf (detected[0]);
-        const float right = bandOf (detected[1]);
-        const float energy = std::max (left * left, right * right);
-        bandMeanSquares[band] = follow (bandMeanSquares[band], energy, bandAttackCoefficients[band], bandReleaseCoefficients[band]);
-
-        // With no depth the target is 0 dB whatever the level, so the logarithm is skipped; the
-        // display works its level out from the mean square after the block.
-        float targetDb = 0.0f;
-
-        if (depth != 0.0f && bandDepth[band] != 0.0f)
-        {
-            const float levelDb = bandLevelFromMeanSquare (bandMeanSquares[band]);
-            const float threshold = bandThresholdDb[band];
-            const float gate = std::clamp ((levelDb - upwardGateFloorDb) / upwardGateSpanDb, 0.0f, 1.0f);
-            const float upDb = std::min (std::max (threshold - levelDb, 0.0f) * upwardDbPerDb, upwardLimitDb) * upwardShare * gate;
-            const float downDb = -std::max (levelDb - threshold, 0.0f) * downwardDbPerDb;
-            targetDb = (upDb + downDb) * depth * bandDepth[band] / 100.0f;
-        }
-
-        bandGainDb[band] = followGain (bandGainDb[band], targetDb, bandReleaseCoefficients[band]);
-        blockMeters.gainReductionDb = std::max (blockMeters.gainReductionDb, -bandGainDb[band]);
-        bandGain[band] = bandGainDb[band] == 0.0f ? 1.0f : dbToGain (bandGainDb[band]);
+        bandMeanSquares[band] = meanSquaresOut[band];
+        bandGainDb[band] = gainsDbOut[band];
+        blockMeters.gainReductionDb = std::max (blockMeters.gainReductionDb, -gainsDbOut[band]);
+        anyGain = anyGain || gainsDbOut[band] != 0.0f;
     }
+
+    if (anyGain)
+        fastmath::dbToGain (gainsDb).store (gainsOut);
+
+    const float* bandGain = gainsOut;
 
     for (int c = 0; c < 2; ++c)
         s.audio[c] = s.audio[c] + heard[c].low * (bandGain[0] - 1.0f)

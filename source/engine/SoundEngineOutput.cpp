@@ -1,5 +1,6 @@
 #include "SoundEngine.h"
 
+#include "FastMath.h"
 #include "SignalHelpers.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ constexpr double flutterHz = 5.7;
 constexpr double loudnessOffsetDb = -0.691; // BS.1770 loudness of a K-weighted mean square
 constexpr double loudnessGateDb = -60.0;    // below this the dry input is too quiet to match against
 constexpr float correctionLimitDb = 18.0f;
+constexpr float tenLog10Of2 = 3.01029995663981195f; // 10 log10(x) = this * log2(x)
 
 // The gate compares mean squares directly: loudness above loudnessGateDb means a
 // weighted mean square above this, and saves a logarithm per sample in silence.
@@ -62,20 +64,18 @@ float SoundEngine::applyGainMatch (const ControlFrame& frame, float share, Chain
     dryMeanSquare += (sumDry - dryMeanSquare) * loudness;
     wetMeanSquare += (sumWet - wetMeanSquare) * loudness;
 
-    const bool gateOpen = dryMeanSquare > gateMeanSquare && wetMeanSquare > 1.0e-16;
-
-    if (gateOpen)
+    if (loudnessGateOpen())
     {
-        const auto target = std::clamp (static_cast<float> (10.0 * std::log10 (dryMeanSquare / wetMeanSquare)),
-                                        -correctionLimitDb, correctionLimitDb);
+        // 10 log10(dry / wet) by the fast logarithm: the correction glides toward it over 600 ms,
+        // so an error of a few 1e-6 dB in one sample's target is far below anything audible.
+        const auto ratio = static_cast<float> (dryMeanSquare / wetMeanSquare);
+        const float target = std::clamp (fastmath::log2 (Float4::broadcast (ratio)).first() * tenLog10Of2,
+                                         -correctionLimitDb, correctionLimitDb);
         matchCorrectionDb += (static_cast<double> (target) - matchCorrectionDb) * static_cast<double> (correctionCoefficient);
-        blockMeters.loudnessImpactDb = static_cast<float> (10.0 * std::log10 (wetMeanSquare / dryMeanSquare));
     }
-    else
-    {
-        // Silence holds the correction, so a track that starts again starts matched.
-        blockMeters.loudnessImpactDb = 0.0f;
-    }
+
+    // Silence holds the correction, so a track that starts again starts matched. The loudness
+    // impact meter shows the last sample's value: updateLoudnessImpactMeter() after each piece.
 
     const float applied = (1.0f - frame.bypass) * frame.gainMatch * engagement (frame, share)
                         * static_cast<float> (matchCorrectionDb);
@@ -83,10 +83,21 @@ float SoundEngine::applyGainMatch (const ControlFrame& frame, float share, Chain
     return applied;
 }
 
+bool SoundEngine::loudnessGateOpen() const noexcept
+{
+    return dryMeanSquare > gateMeanSquare && wetMeanSquare > 1.0e-16;
+}
+
+void SoundEngine::updateLoudnessImpactMeter() noexcept
+{
+    blockMeters.loudnessImpactDb = loudnessGateOpen() ? static_cast<float> (10.0 * std::log10 (wetMeanSquare / dryMeanSquare))
+                                                      : 0.0f;
+}
+
 void SoundEngine::applyOutputGain (const ControlFrame& frame, float matchDb, float volumeGain, ChainSample& s) noexcept
 {
     const float wet = 1.0f - frame.bypass;
-    const float wetGain = (matchDb == 0.0f ? 1.0f : dbToGain (matchDb)) * volumeGain;
+    const float wetGain = (matchDb == 0.0f ? 1.0f : fastmath::dbToGain (matchDb)) * volumeGain;
     const float deltaShare = wet * frame.delta; // delta subtracts the dry, leaving only what processing changed
     const float outputGain = outputGainMemo (wet * frame.output, dbToGain);
 

@@ -1,5 +1,6 @@
 #include "SoundEngine.h"
 
+#include "FastMath.h"
 #include "SignalHelpers.h"
 
 #include <algorithm>
@@ -65,18 +66,27 @@ void SoundEngine::applyWowFlutter (const ControlFrame& frame, float share, Chain
 
     // Without depth the offset is 0 whatever the oscillators say: their sines are skipped.
     const float depth = share * frame.amount * frame.motionAmount / 100.0f * frame.motionFactor;
-    const auto offset = depth == 0.0f ? 0.0f
-                      : static_cast<float> ((std::sin (wowPhase) * wowSwingSeconds + std::sin (flutterPhase) * flutterSwingSeconds)
-                                            * static_cast<double> (depth) * sampleRate);
-    const float delay = static_cast<float> (wowBaseDelay) + offset;
+    float offset = 0.0f;
 
-    s.audio[0] = readWowDelay (0, delay);
-    s.audio[1] = readWowDelay (1, delay);
+    if (depth != 0.0f)
+    {
+        // Both phases lie in [0, 2 pi): sin(phase) = -sin(phase - pi), an argument the fast sine takes.
+        constexpr double pi = 3.14159265358979323846;
+        const Float4 sines = fastmath::sin (Float4::of (static_cast<float> (wowPhase - pi), static_cast<float> (flutterPhase - pi),
+                                                        0.0f, 0.0f));
+        const double swing = -static_cast<double> (sines.first()) * wowSwingSeconds
+                           - static_cast<double> (sines.second()) * flutterSwingSeconds;
+        offset = static_cast<float> (swing * static_cast<double> (depth) * sampleRate);
+    }
+
+    // Both channels share one delay, so the read position is worked out once.
+    const auto point = wowReadPoint (static_cast<float> (wowBaseDelay) + offset);
+    s.audio[0] = interpolateWow (wowRing[0], point);
+    s.audio[1] = interpolateWow (wowRing[1], point);
 }
 
-float SoundEngine::readWowDelay (int channel, float delaySamples) const noexcept
+SoundEngine::WowReadPoint SoundEngine::wowReadPoint (float delaySamples) const noexcept
 {
-    const auto& ring = wowRing[channel];
     const int n = wowRingLength;
 
     // Valid delays lie well inside the ring; anything else (including NaN) is held
@@ -89,22 +99,31 @@ float SoundEngine::readWowDelay (int channel, float delaySamples) const noexcept
         pos += static_cast<float> (n);
 
     const int i = static_cast<int> (pos);
-    const float frac = pos - static_cast<float> (i);
 
     // i lies in 0..n (pos may round up to n), so every neighbour index below is under 2n and
     // one conditional subtraction wraps it: no integer divisions per read.
-    const auto wrap = [n] (int index) { return (size_t) (index >= n ? index - n : index); };
+    const auto wrap = [n] (int index) { return index >= n ? index - n : index; };
+    return { { wrap (i - 1 + n), wrap (i), wrap (i + 1), wrap (i + 2) }, pos - static_cast<float> (i) };
+}
 
-    const float y1 = ring[wrap (i)];
-    if (frac == 0.0f)
+float SoundEngine::interpolateWow (const std::vector<float>& ring, const WowReadPoint& point) noexcept
+{
+    const float y1 = ring[(size_t) point.index[1]];
+    if (point.frac == 0.0f)
         return y1; // whole-sample delay: the stored sample, bit for bit
 
-    const float y0 = ring[wrap (i - 1 + n)];
-    const float y2 = ring[wrap (i + 1)];
-    const float y3 = ring[wrap (i + 2)];
+    const float y0 = ring[(size_t) point.index[0]];
+    const float y2 = ring[(size_t) point.index[2]];
+    const float y3 = ring[(size_t) point.index[3]];
+    const float frac = point.frac;
 
     // Catmull-Rom through the four neighbours.
     return y1 + 0.5f * frac * ((y2 - y0) + frac * ((2.0f * y0 - 5.0f * y1 + 4.0f * y2 - y3) + frac * (3.0f * (y1 - y2) + y3 - y0)));
+}
+
+float SoundEngine::readWowDelay (int channel, float delaySamples) const noexcept
+{
+    return interpolateWow (wowRing[channel], wowReadPoint (delaySamples));
 }
 
 float SoundEngine::nextNoise() noexcept
