@@ -44,6 +44,9 @@ struct Float4
 
     // Lanes 2, 3, 0, 1: the two halves exchanged.
     Float4 swapHalves() const noexcept { return { _mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 0, 3, 2)) }; }
+    // Lane `index` in every lane.
+    template <int index>
+    Float4 spread() const noexcept { return { _mm_shuffle_ps (v, v, _MM_SHUFFLE (index, index, index, index)) }; }
     float first() const noexcept { return _mm_cvtss_f32 (v); }
     float second() const noexcept { return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1))); }
 
@@ -102,6 +105,8 @@ struct Float4
     }
 
     Float4 swapHalves() const noexcept { return { { v[2], v[3], v[0], v[1] } }; }
+    template <int index>
+    Float4 spread() const noexcept { return broadcast (v[index]); }
     float first() const noexcept { return v[0]; }
     float second() const noexcept { return v[1]; }
 

@@ -1,6 +1,7 @@
 #include "SoundEngine.h"
 
 #include "FastMath.h"
+#include "OnePoleScan.h"
 #include "SignalHelpers.h"
 
 #include <algorithm>
@@ -11,11 +12,10 @@
 // oversampling filters; the base-rate pass adds this residual to the dry signal
 // delayed by the oversampler's latency.
 //
-// Per oversampled sample both channels and both curves run side by side in four
-// lanes: the band-split states as [low L, low R, high L, high R], the tanh
-// arguments as [drive L, drive R, air L, air R], the air states in lanes 2 and 3
-// and the DC block in lanes 0 and 1. Every lane of a pair does the same
-// arithmetic, so a mono input still gives two equal channels.
+// The loop takes four consecutive oversampled samples of one channel at a time
+// (SSE2 registers, or four plain floats elsewhere): the one-pole filters as
+// four-sample scans, the curves four samples per tanh. Both channels run the
+// same code, so a mono input still gives two equal channels.
 
 namespace
 {
@@ -49,38 +49,43 @@ private:
     float lastDrive = 0.0f, lastGainFactor = 0.0f, lastBias = 0.0f;
 };
 
-// Everything of one base sample's frame that its eight oversampled samples use, laid out
-// for the lanes of the loop (lanes 0 and 1 the drive curve, 2 and 3 the air exciter).
+// Everything of one base sample's frame that its eight oversampled samples use, in every lane.
 struct SaturationTerms
 {
-    Float4 splitWeights;  // [wLow - 1, wLow - 1, 1 - wHigh, 1 - wHigh]: voiced = x wHigh + sum of halves of states * this
-    Float4 highWeight;    // wHigh in every lane
-    Float4 curveGain;     // [g, g, 2.6, 2.6]: drive gain; the air band's lift
-    Float4 curveBias;     // [b, b, 0, 0]
-    Float4 biasTanh;      // tanh(b), removed so the drive curve passes through 0
-    Float4 curveScale;    // normaliser(g) / ((1 - t^2) g): unit slope at 0, then the normaliser
-    Float4 shares;        // [min(drive / 50, 1) focus, same, air / 400, air / 400]
-    Float4 amount;        // warmth amount, scales the whole residual
+    Float4 lowWeight;       // wLow - 1: voiced = x wHigh + low (wLow - 1) + highState (1 - wHigh)
+    Float4 highStateWeight; // 1 - wHigh
+    Float4 highWeight;      // wHigh
+    Float4 gain;            // g: drive gain into the curve
+    Float4 bias;            // b: the character's asymmetry
+    Float4 biasTanh;        // tanh(b), removed so the drive curve passes through 0
+    Float4 curveScale;      // normaliser(g) / ((1 - t^2) g): unit slope at 0, then the normaliser
+    Float4 saturationShare; // min(drive / 50, 1) times the drive-focus gain
+    Float4 airShare;        // a quarter of the air amount
+    Float4 amount;          // warmth amount, scales the whole residual
+    bool anySaturation;
+    bool anyAir;
 };
 
 SaturationTerms saturationTermsFor (const ControlFrame& frame, float focusGain, CurveDesign& curve) noexcept
 {
     curve.update (frame.drive, frame.driveGainFactor, frame.driveBias);
 
-    const float lowWeight = frame.lowBandWeight - 1.0f;
-    const float highWeight = 1.0f - frame.highBandWeight;
     const float saturationShare = std::min (frame.drive * 0.02f, 1.0f) * focusGain;
     const float airShare = 0.25f * frame.air / 100.0f;
 
     SaturationTerms terms;
-    terms.splitWeights = Float4::of (lowWeight, lowWeight, highWeight, highWeight);
+    terms.lowWeight = Float4::broadcast (frame.lowBandWeight - 1.0f);
+    terms.highStateWeight = Float4::broadcast (1.0f - frame.highBandWeight);
     terms.highWeight = Float4::broadcast (frame.highBandWeight);
-    terms.curveGain = Float4::of (curve.gain, curve.gain, 2.6f, 2.6f);
-    terms.curveBias = Float4::of (frame.driveBias, frame.driveBias, 0.0f, 0.0f);
+    terms.gain = Float4::broadcast (curve.gain);
+    terms.bias = Float4::broadcast (frame.driveBias);
     terms.biasTanh = Float4::broadcast (curve.biasTanh);
     terms.curveScale = Float4::broadcast (curve.curveScale);
-    terms.shares = Float4::of (saturationShare, saturationShare, airShare, airShare);
+    terms.saturationShare = Float4::broadcast (saturationShare);
+    terms.airShare = Float4::broadcast (airShare);
     terms.amount = Float4::broadcast (frame.amount);
+    terms.anySaturation = saturationShare != 0.0f;
+    terms.anyAir = airShare != 0.0f;
     return terms;
 }
 } // namespace
@@ -90,20 +95,25 @@ void SoundEngine::runOversampledPass (int numSamples) noexcept
     auto baseBlock = juce::dsp::AudioBlock<float> (scratch).getSubBlock (0, (size_t) numSamples);
     auto upBlock = oversampler->processSamplesUp (baseBlock);
 
-    float* left = upBlock.getChannelPointer (0);
-    float* right = upBlock.getChannelPointer (1);
     const int numOversampled = numSamples * oversamplingFactor;
     const double oversampledRate = oversamplingFactor * sampleRate;
 
-    // Lanes 0 and 1 belong to the drive curve, 2 and 3 to the air exciter.
-    const Float4 driveLanes = Float4::of (1.0f, 1.0f, 0.0f, 0.0f) > Float4::broadcast (0.5f);
+    // Four consecutive samples of one channel per step; a base sample's eight oversampled samples
+    // are two steps, so a step never mixes two frames, and steps stay on the same grid whatever
+    // the piece boundaries.
+    OnePoleScan lowSplit, highSplit, dcBlock, airBand;
+    lowSplit.design (satLowCoefficient);
+    highSplit.design (satHighCoefficient);
+    dcBlock.design (dcBlockCoefficient);
 
-    Float4 split = Float4::of (satLowSplit[0], satLowSplit[1], satHighSplit[0], satHighSplit[1]);
-    Float4 air = Float4::of (0.0f, 0.0f, airSplit[0], airSplit[1]);
-    Float4 dc = Float4::of (dcBlockState[0], dcBlockState[1], dcBlockState[0], dcBlockState[1]);
-    const Float4 splitCoefficients = Float4::of (satLowCoefficient, satLowCoefficient, satHighCoefficient, satHighCoefficient);
-    const Float4 dcCoefficient = Float4::broadcast (dcBlockCoefficient);
-    Float4 airCoefficients = Float4::broadcast (0.0f);
+    Float4 lowState[2], highState[2], airState[2], dcState[2];
+    for (int c = 0; c < 2; ++c)
+    {
+        lowState[c] = Float4::broadcast (satLowSplit[c]);
+        highState[c] = Float4::broadcast (satHighSplit[c]);
+        airState[c] = Float4::broadcast (airSplit[c]);
+        dcState[c] = Float4::broadcast (dcBlockState[c]);
+    }
 
     CurveDesign curve;
     float airCoefficientFrequency = -1.0f; // airFreq that airCoefficient was last designed for in this piece
@@ -119,47 +129,57 @@ void SoundEngine::runOversampledPass (int numSamples) noexcept
             airCoefficientFrequency = frame.airFreq;
             airCoefficient = static_cast<float> (1.0 - std::exp (-2.0 * juce::MathConstants<double>::pi
                                                                  * static_cast<double> (frame.airFreq) / oversampledRate));
-            airCoefficients = Float4::of (0.0f, 0.0f, airCoefficient, airCoefficient);
+            airBand.design (airCoefficient);
         }
 
         const SaturationTerms t = saturationTermsFor (frame, focusGains[(size_t) k], curve);
 
-        for (int j = d; j < d + oversamplingFactor; ++j)
+        for (int c = 0; c < 2; ++c)
         {
-            const Float4 x = Float4::of (left[j], right[j], left[j], right[j]);
+            float* data = upBlock.getChannelPointer ((size_t) c);
 
-            // Character tilt: the band between 210 and 4200 Hz passes at unit weight, the outer bands
-            // are weighted: voiced = x + low (wLow - 1) + high (wHigh - 1), with high = x - highState.
-            split = split + (x - split) * splitCoefficients;
-            const Float4 weighted = split * t.splitWeights;
-            const Float4 voiced = x * t.highWeight + (weighted + weighted.swapHalves());
+            for (int j = d; j < d + oversamplingFactor; j += 4)
+            {
+                const Float4 x = Float4::load (data + j);
 
-            // The air split runs in every sample so switching air on finds a settled state.
-            air = air + (x - air) * airCoefficients;
+                // Character tilt: the band between 210 and 4200 Hz passes at unit weight, the outer
+                // bands are weighted: voiced = x + low (wLow - 1) + high (wHigh - 1), high = x - highState.
+                const Float4 low = lowSplit.run (x, lowState[c]);
+                const Float4 high = highSplit.run (x, highState[c]);
+                const Float4 voiced = x * t.highWeight + (low * t.lowWeight + high * t.highStateWeight);
 
-            const Float4 curveIn = select (driveLanes, voiced, x - air) * t.curveGain + t.curveBias;
-            const Float4 curveOut = fastmath::tanh (curveIn);
+                // The air split runs in every sample so switching air on finds a settled state.
+                const Float4 air = airBand.run (x, airState[c]);
 
-            // Drive lanes: (saturated - voiced) times its share; air lanes: tanh(h) - h times a quarter of air.
-            const Float4 driven = select (driveLanes, (curveOut - t.biasTanh) * t.curveScale - voiced, curveOut - curveIn);
-            const Float4 parts = driven * t.shares;
-            const Float4 residual = parts + parts.swapHalves();
+                // The two residuals; a share of 0 multiplies its curve away, so it is skipped then.
+                Float4 residual = Float4::broadcast (0.0f);
 
-            dc = dc + (residual - dc) * dcCoefficient;
-            const Float4 out = (residual - dc) * t.amount;
-            left[j] = out.first();
-            right[j] = out.second();
+                if (t.anySaturation)
+                {
+                    const Float4 curveIn = voiced * t.gain + t.bias;
+                    const Float4 saturated = (fastmath::tanh (curveIn) - t.biasTanh) * t.curveScale;
+                    residual = (saturated - voiced) * t.saturationShare;
+                }
+
+                if (t.anyAir)
+                {
+                    const Float4 h = (x - air) * Float4::broadcast (2.6f); // the band above airFreq, raised
+                    residual = residual + (fastmath::tanh (h) - h) * t.airShare;
+                }
+
+                const Float4 dc = dcBlock.run (residual, dcState[c]);
+                ((residual - dc) * t.amount).store (data + j);
+            }
         }
     }
 
-    satLowSplit[0] = split.first();
-    satLowSplit[1] = split.second();
-    satHighSplit[0] = split.lane (2);
-    satHighSplit[1] = split.lane (3);
-    airSplit[0] = air.lane (2);
-    airSplit[1] = air.lane (3);
-    dcBlockState[0] = dc.first();
-    dcBlockState[1] = dc.second();
+    for (int c = 0; c < 2; ++c)
+    {
+        satLowSplit[c] = lowState[c].first();
+        satHighSplit[c] = highState[c].first();
+        airSplit[c] = airState[c].first();
+        dcBlockState[c] = dcState[c].first();
+    }
 
     oversampler->processSamplesDown (baseBlock);
 }
