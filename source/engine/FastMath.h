@@ -2,6 +2,8 @@
 
 #include "Float4.h"
 
+#include <algorithm>
+
 // Single-precision tanh, exponentials, logarithms and sine for the per-sample
 // paths, four at a time. Each is accurate to a few units in the last place of
 // a float (the library functions they replace are accurate to about one), has
@@ -97,6 +99,12 @@ inline Float4 gainToDb (Float4 gain) noexcept
     return log2 (gain) * Float4::broadcast (6.02059991327962390f); // 20 log10(2)
 }
 
+// 10 log10(ratio) for positive normal power ratios.
+inline Float4 powerRatioToDb (Float4 ratio) noexcept
+{
+    return log2 (ratio) * Float4::broadcast (3.01029995663981195f); // 10 log10(2)
+}
+
 // sin(x) for x in [-pi, pi]. Absolute error below 1e-7.
 inline Float4 sin (Float4 x) noexcept
 {
@@ -119,5 +127,6 @@ inline Float4 sin (Float4 x) noexcept
 // Single values through the same arithmetic.
 inline float tanh (float x) noexcept { return tanh (Float4::broadcast (x)).first(); }
 inline float dbToGain (float dB) noexcept { return dbToGain (Float4::broadcast (dB)).first(); }
-inline float gainToDb (float gain) noexcept { return gainToDb (Float4::broadcast (gain)).first(); }
+// Gains below 1e-8 (and NaN) count as 1e-8, as in gainToDb of SignalHelpers.h.
+inline float gainToDb (float gain) noexcept { return gainToDb (Float4::broadcast (std::max (1.0e-8f, gain))).first(); }
 } // namespace fastmath

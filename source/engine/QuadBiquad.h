@@ -26,11 +26,29 @@ struct QuadBiquad
         a2[lane] = c.a2;
     }
 
-    Float4 process (Float4 x) noexcept
+    // The four sections in registers for a loop over samples; store() puts the states back.
+    struct Running
     {
-        const Float4 y = Float4::load (b0) * x + Float4::load (z1);
-        (Float4::load (b1) * x - Float4::load (a1) * y + Float4::load (z2)).store (z1);
-        (Float4::load (b2) * x - Float4::load (a2) * y).store (z2);
-        return y;
+        Float4 b0, b1, b2, a1, a2, z1, z2;
+
+        Float4 process (Float4 x) noexcept
+        {
+            const Float4 y = b0 * x + z1;
+            z1 = b1 * x - a1 * y + z2;
+            z2 = b2 * x - a2 * y;
+            return y;
+        }
+    };
+
+    Running load() const noexcept
+    {
+        return { Float4::load (b0), Float4::load (b1), Float4::load (b2), Float4::load (a1), Float4::load (a2),
+                 Float4::load (z1), Float4::load (z2) };
+    }
+
+    void store (const Running& running) noexcept
+    {
+        running.z1.store (z1);
+        running.z2.store (z2);
     }
 };

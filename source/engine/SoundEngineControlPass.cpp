@@ -41,11 +41,6 @@ float volumeCutDb (float depthPercent, float source) noexcept
     return d > 0.0f ? -30.0f * d * source : -30.0f * std::abs (d) * (1.0f - source);
 }
 
-// One-pole follower step with separate rise and fall coefficients.
-float follow (float level, float input, float riseCoefficient, float fallCoefficient) noexcept
-{
-    return level + (input - level) * (input > level ? riseCoefficient : fallCoefficient);
-}
 } // namespace
 
 void SoundEngine::runControlPass (const juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
@@ -136,7 +131,7 @@ float SoundEngine::envelopeValue() const noexcept
 {
     // A 24 dB window whose floor moves 0.48 dB per point of sensitivity (-30..-6 dBFS at 50).
     const float floorDb = (100.0f - envSensitivity) * 0.48f - 54.0f;
-    return clampNanSafe ((fastmath::gainToDb (std::max (envelopeLevel, 1.0e-8f)) - floorDb) / 24.0f, 0.0f, 1.0f);
+    return clampNanSafe ((fastmath::gainToDb (envelopeLevel) - floorDb) / 24.0f, 0.0f, 1.0f);
 }
 
 void SoundEngine::followTransient (float detectorInput) noexcept

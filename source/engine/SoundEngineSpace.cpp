@@ -20,6 +20,15 @@ constexpr float hissLevelPerPercent = 0.0000035f; // noise 100 % -> 0.00035 of f
 // Delay swing at depth 1, in seconds, of the two tape oscillators.
 constexpr double wowSwingSeconds = 0.00022;
 constexpr double flutterSwingSeconds = 0.000009;
+
+constexpr double twoPi = 6.283185307179586;
+constexpr double wowHz = 0.37;
+constexpr double flutterHz = 5.7;
+
+inline double wrapPhase (double phase) noexcept
+{
+    return phase >= twoPi ? phase - twoPi : phase;
+}
 } // namespace
 
 float SoundEngine::wetShare (const ControlFrame& frame) noexcept
@@ -27,65 +36,93 @@ float SoundEngine::wetShare (const ControlFrame& frame) noexcept
     return (1.0f - frame.bypass) * frame.mix * (frame.amount > 1.0e-8f ? 1.0f : 0.0f);
 }
 
-void SoundEngine::applyWidth (const ControlFrame& frame, ChainSample& s) noexcept
+void SoundEngine::applyWidth (ChainRun& run) noexcept
 {
-    const float sideGain = (frame.width / 100.0f - 1.0f) * frame.amount + 1.0f;
-    const float mid = (s.audio[0] + s.audio[1]) * 0.5f;
-    const float side = (s.audio[0] - s.audio[1]) * 0.5f * sideGain;
-    s.audio[0] = mid + side;
-    s.audio[1] = mid - side;
-}
-
-void SoundEngine::addHiss (const ControlFrame& frame, ChainSample& s) noexcept
-{
-    // The gate follows the dry input, so a silent track gets no hiss at any setting.
-    const float dryLevel = std::max (std::abs (s.dry[0]), std::abs (s.dry[1]));
-    hissGateLevel += (dryLevel - hissGateLevel)
-                   * (dryLevel > hissGateLevel ? detectorAttackCoefficient : hissGateReleaseCoefficient);
-    const float gate = std::clamp ((hissGateLevel - hissGateFloor) * hissGateSlope, 0.0f, 1.0f);
-
-    // The generator steps every sample whatever the setting, so the sequence runs on.
-    const float n = nextNoise();
-    hissFilterState += (n - hissFilterState) * hissFilterCoefficient;
-    const float hiss = (n - hissFilterState) * hissLevelPerPercent * frame.noise * frame.amount * gate;
-
-    s.audio[0] += hiss;
-    s.audio[1] += hiss;
-}
-
-void SoundEngine::applyMix (float share, ChainSample& s) noexcept
-{
-    for (int c = 0; c < 2; ++c)
-        s.audio[c] = s.dry[c] + (s.audio[c] - s.dry[c]) * share;
-}
-
-void SoundEngine::applyWowFlutter (const ControlFrame& frame, float share, ChainSample& s) noexcept
-{
-    wowRing[0][(size_t) wowWriteIndex] = s.audio[0];
-    wowRing[1][(size_t) wowWriteIndex] = s.audio[1];
-
-    // Without depth the offset is 0 whatever the oscillators say: their sines are skipped.
-    const float depth = share * frame.amount * frame.motionAmount / 100.0f * frame.motionFactor;
-    float offset = 0.0f;
-
-    if (depth != 0.0f)
+    for (int i = 0; i < run.length; ++i)
     {
-        // Both phases lie in [0, 2 pi): sin(phase) = -sin(phase - pi), an argument the fast sine takes.
-        constexpr double pi = 3.14159265358979323846;
-        const Float4 sines = fastmath::sin (Float4::of (static_cast<float> (wowPhase - pi), static_cast<float> (flutterPhase - pi),
-                                                        0.0f, 0.0f));
-        const double swing = -static_cast<double> (sines.first()) * wowSwingSeconds
-                           - static_cast<double> (sines.second()) * flutterSwingSeconds;
-        offset = static_cast<float> (swing * static_cast<double> (depth) * sampleRate);
+        const ControlFrame& frame = frameOf (run, i);
+        const float sideGain = (frame.width / 100.0f - 1.0f) * frame.amount + 1.0f;
+        const float mid = (run.audio[0][i] + run.audio[1][i]) * 0.5f;
+        const float side = (run.audio[0][i] - run.audio[1][i]) * 0.5f * sideGain;
+        run.audio[0][i] = mid + side;
+        run.audio[1][i] = mid - side;
+    }
+}
+
+void SoundEngine::addHiss (ChainRun& run) noexcept
+{
+    float gateLevel = hissGateLevel, filterState = hissFilterState;
+
+    for (int i = 0; i < run.length; ++i)
+    {
+        // The gate follows the dry input, so a silent track gets no hiss at any setting.
+        const float dryLevel = std::max (std::abs (run.dry[0][i]), std::abs (run.dry[1][i]));
+        gateLevel = follow (gateLevel, dryLevel, detectorAttackCoefficient, hissGateReleaseCoefficient);
+        const float gate = std::clamp ((gateLevel - hissGateFloor) * hissGateSlope, 0.0f, 1.0f);
+
+        // The generator steps every sample whatever the setting, so the sequence runs on.
+        const float n = nextNoise();
+        filterState += (n - filterState) * hissFilterCoefficient;
+        const ControlFrame& frame = frameOf (run, i);
+        const float hiss = (n - filterState) * hissLevelPerPercent * frame.noise * frame.amount * gate;
+
+        run.audio[0][i] += hiss;
+        run.audio[1][i] += hiss;
     }
 
-    // Both channels share one delay, so the read position is worked out once.
-    const auto point = wowReadPoint (static_cast<float> (wowBaseDelay) + offset);
-    s.audio[0] = interpolateWow (wowRing[0], point);
-    s.audio[1] = interpolateWow (wowRing[1], point);
+    hissGateLevel = gateLevel;
+    hissFilterState = filterState;
 }
 
-SoundEngine::WowReadPoint SoundEngine::wowReadPoint (float delaySamples) const noexcept
+void SoundEngine::applyMix (ChainRun& run) noexcept
+{
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < run.length; ++i)
+            run.audio[c][i] = run.dry[c][i] + (run.audio[c][i] - run.dry[c][i]) * run.share[i];
+}
+
+void SoundEngine::applyWowFlutter (ChainRun& run) noexcept
+{
+    constexpr double pi = 3.14159265358979323846;
+    const double wowStep = twoPi * wowHz / sampleRate;
+    const double flutterStep = twoPi * flutterHz / sampleRate;
+    int writeIndex = wowWriteIndex;
+
+    for (int i = 0; i < run.length; ++i)
+    {
+        wowRing[0][(size_t) writeIndex] = run.audio[0][i];
+        wowRing[1][(size_t) writeIndex] = run.audio[1][i];
+
+        // Without depth the offset is 0 whatever the oscillators say: their sines are skipped.
+        const ControlFrame& frame = frameOf (run, i);
+        const float depth = run.share[i] * frame.amount * frame.motionAmount / 100.0f * frame.motionFactor;
+        float offset = 0.0f;
+
+        if (depth != 0.0f)
+        {
+            // Both phases lie in [0, 2 pi): sin(phase) = -sin(phase - pi), an argument the fast sine takes.
+            const Float4 sines = fastmath::sin (Float4::of (static_cast<float> (wowPhase - pi),
+                                                            static_cast<float> (flutterPhase - pi), 0.0f, 0.0f));
+            const double swing = -static_cast<double> (sines.first()) * wowSwingSeconds
+                               - static_cast<double> (sines.second()) * flutterSwingSeconds;
+            offset = static_cast<float> (swing * static_cast<double> (depth) * sampleRate);
+        }
+
+        // Both channels share one delay, so the read position is worked out once.
+        const auto point = wowReadPoint (writeIndex, static_cast<float> (wowBaseDelay) + offset);
+        run.audio[0][i] = interpolateWow (wowRing[0], point);
+        run.audio[1][i] = interpolateWow (wowRing[1], point);
+
+        // The clocks of this stage advance at the end of the sample.
+        writeIndex = writeIndex + 1 < wowRingLength ? writeIndex + 1 : 0;
+        wowPhase = wrapPhase (wowPhase + wowStep);
+        flutterPhase = wrapPhase (flutterPhase + flutterStep);
+    }
+
+    wowWriteIndex = writeIndex;
+}
+
+SoundEngine::WowReadPoint SoundEngine::wowReadPoint (int writeIndex, float delaySamples) const noexcept
 {
     const int n = wowRingLength;
 
@@ -94,7 +131,7 @@ SoundEngine::WowReadPoint SoundEngine::wowReadPoint (float delaySamples) const n
     float delay = std::isfinite (delaySamples) ? delaySamples : static_cast<float> (wowBaseDelay);
     delay = std::clamp (delay, 0.0f, static_cast<float> (n - 1));
 
-    float pos = static_cast<float> (wowWriteIndex) - delay;
+    float pos = static_cast<float> (writeIndex) - delay;
     if (pos < 0.0f)
         pos += static_cast<float> (n);
 
@@ -123,7 +160,7 @@ float SoundEngine::interpolateWow (const std::vector<float>& ring, const WowRead
 
 float SoundEngine::readWowDelay (int channel, float delaySamples) const noexcept
 {
-    return interpolateWow (wowRing[channel], wowReadPoint (delaySamples));
+    return interpolateWow (wowRing[channel], wowReadPoint (wowWriteIndex, delaySamples));
 }
 
 float SoundEngine::nextNoise() noexcept
