@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "ParameterLayout.h"
+#include "PluginEditor.h"
 #include "PlayHeadInfo.h"
 #include "SettingsFile.h"
 
@@ -152,7 +153,7 @@ juce::AudioProcessorParameter* OxilAudioProcessor::getBypassParameter() const
 
 juce::AudioProcessorEditor* OxilAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new OxilAudioProcessorEditor (*this);
 }
 
 bool OxilAudioProcessor::hasEditor() const { return true; }
@@ -269,8 +270,8 @@ void OxilAudioProcessor::loadUiSettings()
     if (file == nullptr)
         return;
 
-    const auto loaded = UiSettings::fromStored (file->getDoubleValue ("uiSize", 0.85),
-                                                file->getDoubleValue ("uiText", 1.0),
+    const auto loaded = UiSettings::fromStored (readSettingsNumber (*file, "uiSize", 0.85),
+                                                readSettingsNumber (*file, "uiText", 1.0),
                                                 file->getBoolValue ("uiReverseLink", true));
 
     const juce::SpinLock::ScopedLockType lock (uiSettingsLock);

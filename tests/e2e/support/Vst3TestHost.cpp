@@ -1,5 +1,7 @@
 #include "Vst3TestHost.h"
 
+#include "WindowManagerAtoms.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -37,6 +39,7 @@ std::unique_ptr<juce::ScopedJuceInitialiser_GUI> Vst3BundleTest::runtime;
 void Vst3BundleTest::SetUpTestSuite()
 {
     home = std::make_unique<TemporaryHome>();
+    internWindowManagerAtoms(); // so editor windows can open under a bare Xvfb
     runtime = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
 }
 
@@ -71,4 +74,15 @@ juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instanc
         if (parameter->getName (100) == name)
             return parameter;
     return nullptr;
+}
+
+void processOneBlock (juce::AudioPluginInstance& instance)
+{
+    juce::AudioBuffer<float> buffer (2, hostBlockSize);
+    juce::Random random (7);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < hostBlockSize; ++i)
+            buffer.setSample (ch, i, (random.nextFloat() - 0.5f) * 0.1f);
+    juce::MidiBuffer midi;
+    instance.processBlock (buffer, midi);
 }
