@@ -21,9 +21,11 @@
 //   1. control pass, per sample: smoothers -> ControlFrame, sanitised input copy, envelope,
 //      transient detector, drive focus, LFO, modulation routing;
 //   2. oversampled pass over the whole piece: the saturation residual (8x);
-//   3. base-rate pass, per sample: tone, lookahead, dynamics, clarity, space, output.
+//   3. base-rate pass: tone, lookahead, dynamics, clarity, space, output, stage by stage over
+//      runs of up to 16 samples (the samples of one coefficient refresh).
 // Coefficient design (the 16-sample refresh, the fixed coefficients of prepare) is kept
-// apart from the per-sample stage functions.
+// apart from the stage functions. The per-sample arithmetic uses four-lane registers
+// (Float4.h) and fast transcendental functions (FastMath.h).
 class SoundEngine
 {
 public:
