@@ -36,8 +36,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 
-# Prefer static archives (zlib ships both an import library and an archive).
-set(CMAKE_FIND_LIBRARY_SUFFIXES .a .dll.a)
+# MinGW-w64's zlib ships an import library beside the archive: take the archive.
+set(ZLIB_USE_STATIC_LIBS ON)
 
 # JUCE's build functions and its juceaide helper are Debian's native ones; the
 # multiarch folder they live in is not searched when the target is Windows.

@@ -112,7 +112,7 @@ oxil_windows_libraries() {
 oxil_configure_windows() {
     local tree="$1"
     shift
-    cmake -S "$root" -B "$tree" \
+    cmake -S "$root" -B "$tree" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$oxil_windows_toolchain" \
         -DOXIL_WINDOWS_PREFIX="$oxil_windows_prefix" \
         -DCMAKE_BUILD_TYPE=Release \

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Cross-builds the engine tests and the end-to-end host tests for 64-bit Windows with
+# MinGW-w64 and runs them under Wine, in a fresh Wine prefix inside the build tree and
+# without a display. The core and editor tests run on Linux only.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/packages.sh"
+source "$root/scripts/windows-common.sh"
+
+oxil_install_packages "${OXIL_BUILD_PACKAGES[@]}" "${OXIL_TEST_PACKAGES[@]}" \
+                      "${OXIL_WINDOWS_PACKAGES[@]}" "${OXIL_WINDOWS_TEST_PACKAGES[@]}"
+oxil_windows_libraries
+
+build="$root/build/windows-test"
+oxil_configure_windows "$build" -DOXIL_TESTS=ON
+
+targets=()
+for source in "$root"/tests/engine/test_*.cpp "$root"/tests/e2e/test_*.cpp; do
+    subsystem=$(basename "$(dirname "$source")")
+    targets+=("${subsystem}_$(basename "$source" .cpp)")
+done
+cmake --build "$build" --target "${targets[@]}" -j "$(oxil_jobs)"
+
+# A fresh prefix each run; the home folder is private too, since Wine links some of
+# the prefix's user folders and its trash to the Unix home.
+export WINEPREFIX="$build/wine/prefix"
+export HOME="$build/wine/home"
+export WINEARCH=win64
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko installer prompts
+unset DISPLAY WAYLAND_DISPLAY
+rm -rf "$build/wine"
+mkdir -p "$HOME"
+trap 'wineserver -k 2> /dev/null || true' EXIT
+wine wineboot --init > /dev/null 2>&1
+# Wine's null graphics driver: windows (JUCE's message window) without an X server.
+wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f > /dev/null 2>&1
+
+ctest --test-dir "$build" --output-on-failure -j "$(oxil_jobs)" -R '^(engine|e2e)\.'
