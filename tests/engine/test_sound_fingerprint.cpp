@@ -1,7 +1,7 @@
 // Guards the engine's sound while its code is reworked (for speed, say): a fixed
 // input is rendered through demanding settings and a compact fingerprint of the
 // output (energies of 64 segments per channel, a few exact samples and the summed
-// block meters) must match the stored one within 1e-6.
+// block meters) must match the stored one within 1e-6 (3e-4 away from glibc).
 //
 // The stored numbers live in sound_fingerprint_data.h. To regenerate them after a
 // deliberate change of the sound, run this test with OXIL_FINGERPRINT_OUT set to
@@ -42,7 +42,15 @@ struct StoredFingerprint
 
 namespace
 {
+// The stored numbers come from glibc's math functions. Another C library rounds its
+// transcendental functions differently in the last place, and the chain's feedback
+// paths (envelopes, compressors, the de-resonator) carry that to a few parts in 1e5
+// (MinGW-w64 under Wine: up to 5e-5); a change of the sound moves far more.
+#if defined (__GLIBC__)
 constexpr double relativeTolerance = 1.0e-6;
+#else
+constexpr double relativeTolerance = 3.0e-4;
+#endif
 
 // Deterministic stereo programme: pink-ish noise at about -18 dBFS, a rising sine
 // sweep, drum-like bursts, a silent gap (gates and denormals) and a loud stretch
