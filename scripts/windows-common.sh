@@ -9,6 +9,10 @@
 # list made from this machine's Debian mirrors, with private lists and cache folders,
 # so neither root nor any change to the system's apt configuration is needed.
 
+# JUCE's juce_core uses __DATE__ and __TIME__ (for a compilation date we never read),
+# which would keep ccache from ever reusing that largest module's object.
+export CCACHE_SLOPPINESS="$(ccache --get-config sloppiness 2> /dev/null || true),time_macros"
+
 oxil_windows_libs="$root/build/windows-libs"
 oxil_windows_prefix="$oxil_windows_libs/prefix"
 oxil_windows_toolchain="$root/cmake/mingw-w64-x86_64.cmake"
