@@ -2,6 +2,8 @@
 
 #include "PluginProcessor.h"
 
+#include <cmath>
+
 float parameterValue (OxilAudioProcessor& processor, const char* id, float fallback)
 {
     if (auto* raw = processor.parameters.getRawParameterValue (id))
@@ -13,4 +15,14 @@ float parameterValue (OxilAudioProcessor& processor, const char* id, float fallb
 bool parameterIsOn (OxilAudioProcessor& processor, const char* id, bool fallback)
 {
     return parameterValue (processor, id, fallback ? 1.0f : 0.0f) > 0.5f;
+}
+
+int parameterChoice (OxilAudioProcessor& processor, const char* id, int fallback)
+{
+    const float value = parameterValue (processor, id, (float) fallback);
+
+    if (! (std::abs (value) < 1.0e9f))
+        return fallback;
+
+    return (int) value;
 }
