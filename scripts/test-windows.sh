@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the engine tests and the end-to-end host tests for 64-bit Windows with
-# MinGW-w64 and runs them under Wine, in a fresh Wine prefix inside the build tree and
-# without a display. The core and editor tests run on Linux only.
+# MinGW-w64 and runs them under Wine (on Xvfb), in a fresh Wine prefix inside the build
+# tree. The core and editor tests run on Linux only.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/packages.sh"
@@ -33,7 +33,8 @@ rm -rf "$build/wine"
 mkdir -p "$HOME"
 trap 'wineserver -k 2> /dev/null || true' EXIT
 wine wineboot --init > /dev/null 2>&1
-# Wine's null graphics driver: windows (JUCE's message window) without an X server.
-wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f > /dev/null 2>&1
+# Xvfb runs no window manager: Wine need not wait for one to take or release windows.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > /dev/null 2>&1
 
-ctest --test-dir "$build" --output-on-failure -j "$(oxil_jobs)" -R '^(engine|e2e)\.'
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+    ctest --test-dir "$build" --output-on-failure -j "$(oxil_jobs)" -R '^(engine|e2e)\.'
