@@ -28,13 +28,23 @@ export HOME="$build/wine/home"
 export WINEARCH=win64
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko installer prompts
-unset DISPLAY WAYLAND_DISPLAY
+export OXIL_WINDOWS_TEST_BUILD="$build" OXIL_WINDOWS_TEST_JOBS="$(oxil_jobs)"
 rm -rf "$build/wine"
-mkdir -p "$HOME"
-trap 'wineserver -k 2> /dev/null || true' EXIT
-wine wineboot --init > /dev/null 2>&1
-# Xvfb runs no window manager: Wine need not wait for one to take or release windows.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > /dev/null 2>&1
+mkdir -p "$HOME" "$WINEPREFIX"
+trap 'wineserver -k 2> /dev/null; wineserver -w 2> /dev/null || true' EXIT
 
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-    ctest --test-dir "$build" --output-on-failure -j "$(oxil_jobs)" -R '^(engine|e2e)\.'
+# One Wine server for the whole run, so the test programs that start side by side find
+# the prefix's services running. The prefix is made on the display the tests use, so
+# Wine has registered that display's adapter (JUCE's windows need DXGI) before any test
+# starts. Xvfb runs no window manager: Wine need not wait for one to take or release
+# windows.
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    set -e
+    wineserver -p
+    if ! wine wineboot --init > "$WINEPREFIX.boot.log" 2>&1; then
+        cat "$WINEPREFIX.boot.log" >&2
+        exit 1
+    fi
+    wine reg add "HKCU\Software\Wine\X11 Driver" /v Managed /d N /f > /dev/null
+    ctest --test-dir "$OXIL_WINDOWS_TEST_BUILD" --output-on-failure -j "$OXIL_WINDOWS_TEST_JOBS" -R "^(engine|e2e)\."
+'
