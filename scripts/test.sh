@@ -21,3 +21,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(oxil_job
 if [ -x "$build/bench/oxil_bench" ]; then
     "$build/bench/oxil_bench" --quick
 fi
+
+# The 64-bit Windows build: engine and end-to-end tests cross-built and run under Wine.
+bash "$root/scripts/test-windows.sh"

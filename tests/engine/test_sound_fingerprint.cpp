@@ -39,7 +39,15 @@ namespace
 
 constexpr int numSegments = 64;
 constexpr int numMeters = 6;
+// The reference comes from glibc's maths functions. Another C library rounds its
+// transcendental functions differently in the last place, and the chain's feedback
+// paths (envelopes, compressors, the de-resonator) carry that further than the null
+// depth a changed engine must reach here; segment energies and meters stay as strict.
+#if defined (__GLIBC__)
 constexpr double residualLimitDb = -90.0; // residual energy over reference energy
+#else
+constexpr double residualLimitDb = -60.0;
+#endif
 constexpr double energyToleranceDb = 0.01;
 constexpr double meterToleranceDb = 0.01;
 constexpr double silenceBelowDb = -90.0;  // segment energies and peaks this far down count as silence
