@@ -38,7 +38,7 @@ public:
         lastBias = bias;
 
         gain = dbToGain (drive * 0.18f) * gainFactor; // drive adds 0..18 dB
-        biasTanh = branchFreeTanh (bias); // the curve's own tanh, so an input of 0 gives exactly 0
+        biasTanh = fastmath::tanh (bias); // the curve's own tanh, so an input of 0 gives exactly 0
         curveScale = saturationNormaliser (gain) / ((1.0f - biasTanh * biasTanh) * gain);
     }
 
