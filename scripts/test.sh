@@ -37,3 +37,6 @@ TSAN_OPTIONS="second_deadlock_stack=1:suppressions=\"$root/tests/e2e/tsan.supp\"
 if [ -x "$build/bench/oxil_bench" ]; then
     "$build/bench/oxil_bench" --quick
 fi
+
+# The 64-bit Windows build: engine and end-to-end tests cross-built and run under Wine.
+bash "$root/scripts/test-windows.sh"
