@@ -12,6 +12,7 @@ if(CMAKE_CROSSCOMPILING AND CMAKE_HOST_UNIX)
     # The tests run under Wine, whose drive Z: is the Unix root. Starting a Wine process
     # costs more than most single tests, so ctest runs each test program once.
     set(OXIL_VST3_BUNDLE "Z:${OXIL_VST3_BUNDLE}")
+    set(OXIL_E2E_DATA "Z:${OXIL_E2E_DATA}")
     set(OXIL_TEST_WHOLE_PROGRAMS ON)
 endif()
 

@@ -70,6 +70,7 @@ namespace
         return stateBlobWrapping (text.data(), text.size());
     }
 
+   #if ! JUCE_WINDOWS
     // Every file under the home folder outside the plug-in's own folders. The user's
     // cache folder is left out too: JUCE's X11 start-up, on the plug-in's own message
     // thread, asks gsettings for the desktop theme, and gsettings keeps a cache there.
@@ -94,6 +95,7 @@ namespace
         result.sort (false);
         return result;
     }
+   #endif
 }
 
 TEST_F (Vst3HostileStateTest, RestoringAStateBringsBackEveryParameterExactly)
@@ -231,7 +233,9 @@ TEST_F (Vst3HostileStateTest, DamagedStatesLeaveTheInstanceSound)
     instance->setCurrentProgram (12);
     findParameter (*instance, "Tape motion")->setValueNotifyingHost (1.0f);
     const auto before = componentStateOf (*instance);
+   #if ! JUCE_WINDOWS
     const auto filesBefore = filesOutsideThePluginsFolders();
+   #endif
 
     for (const auto& damaged : corpus)
     {
@@ -260,10 +264,15 @@ TEST_F (Vst3HostileStateTest, DamagedStatesLeaveTheInstanceSound)
         setComponentState (*instance, before);
     }
 
+   #if ! JUCE_WINDOWS
     EXPECT_EQ (filesOutsideThePluginsFolders().joinIntoString ("\n"), filesBefore.joinIntoString ("\n"));
+   #endif
     instance->releaseResources();
 }
 
+// The next two write into the user's own folders, which the tests move to a temporary
+// home on Linux only.
+#if ! JUCE_WINDOWS
 TEST_F (Vst3HostileStateTest, ARestoredStateFindsItsUserPresetByItsLegalFileName)
 {
     const auto presetFolder = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
@@ -350,3 +359,4 @@ TEST_F (Vst3HostileStateTest, ASettingsFileNestedTooDeeplyIsNeverParsed)
 
     settings.deleteFile();
 }
+#endif
