@@ -196,3 +196,38 @@ TEST (DisplaySnapshot, MissingParametersReadAsTheirDefaultsAndPresentOnesLive)
 
     expectSameRecord (readEngineParameters (partial.tree), expected);
 }
+
+#include "DisplayNumbers.h"
+
+TEST (DisplayNumbers, ConversionsClampInFloatAndRoundHalvesAwayFromZero)
+{
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+
+    struct TruncateCase { float value; int low, high, expected; };
+    for (const auto& c : { TruncateCase { 2.9f, 0, 6, 2 }, { -0.5f, -1, 3, 0 }, { -1.5f, -1, 3, -1 }, { 9.0f, 0, 6, 6 },
+                           { nan, 0, 6, 0 }, { nan, -1, 3, -1 }, { inf, 0, 59, 59 }, { -inf, 0, 59, 0 },
+                           { 1.0e30f, -5, 5, 5 } })
+        EXPECT_EQ (truncatedInt (c.value, c.low, c.high), c.expected) << c.value;
+
+    struct RoundCase { double value; int expected; };
+    for (const auto& c : { RoundCase { 2.5, 3 }, { -2.5, -3 }, { 0.5, 1 }, { -0.5, -1 }, { 3.5, 4 }, { 2.49, 2 },
+                           { (double) nan, 0 }, { 1.0e30, 2000000000 }, { -(double) inf, -2000000000 } })
+        EXPECT_EQ (roundedInt (c.value), c.expected) << c.value;
+
+    struct ClampCase { float value, low, high, expected; };
+    for (const auto& c : { ClampCase { 5.0f, 0.0f, 1.0f, 1.0f }, { -5.0f, 0.0f, 1.0f, 0.0f }, { 0.25f, 0.0f, 1.0f, 0.25f },
+                           { nan, -12.0f, 12.0f, -12.0f }, { inf, -12.0f, 12.0f, 12.0f } })
+        EXPECT_EQ (clampedFinite (c.value, c.low, c.high), c.expected) << c.value;
+
+    EXPECT_EQ (oneDecimalText (-0.03f), "0.0") << "no minus on a value that shows as zero";
+    EXPECT_EQ (oneDecimalText (-0.06f), "-0.1");
+    EXPECT_EQ (oneDecimalText (-12.34f), "-12.3");
+    EXPECT_EQ (oneDecimalText (3.0f), "3.0");
+
+    EXPECT_FLOAT_EQ (decibelsWithFloor (0.0f, -60.0f), -60.0f);
+    EXPECT_FLOAT_EQ (decibelsWithFloor (-1.0f, -60.0f), -60.0f);
+    EXPECT_FLOAT_EQ (decibelsWithFloor (nan, -96.0f), -96.0f);
+    EXPECT_NEAR (decibelsWithFloor (0.5f, -60.0f), -6.0206f, 1.0e-4f);
+    EXPECT_FLOAT_EQ (decibelsWithFloor (1.0e-5f, -60.0f), -60.0f);
+}
