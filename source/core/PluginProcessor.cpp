@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "ParameterLayout.h"
+#include "PluginEditor.h"
 #include "PlayHeadInfo.h"
 #include "SettingsFile.h"
 
@@ -152,7 +153,7 @@ juce::AudioProcessorParameter* OxilAudioProcessor::getBypassParameter() const
 
 juce::AudioProcessorEditor* OxilAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new OxilAudioProcessorEditor (*this);
 }
 
 bool OxilAudioProcessor::hasEditor() const { return true; }

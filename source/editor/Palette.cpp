@@ -12,3 +12,9 @@ juce::Colour paletteAccentColour (int paletteCode)
 
     return sage;
 }
+
+juce::Colour warmedAccentColour (int paletteCode, float warmthAmount, int characterCode)
+{
+    const float reach = characterCode == codeOf (Character::Amber) ? 0.88f : 0.58f;
+    return paletteAccentColour (paletteCode).interpolatedWith (amber, reach * warmthAmount);
+}

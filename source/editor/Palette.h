@@ -12,3 +12,7 @@ inline const juce::Colour amber { (juce::uint8) 214, (juce::uint8) 181, (juce::u
 // Accent of a "palette" choice code (0 Sage, 1 Olive, 2 Smoke); any other code gives sage,
 // so a stale or corrupt value still draws sensibly.
 juce::Colour paletteAccentColour (int paletteCode);
+
+// The accent warmed by the sound: the palette's accent moved toward amber by the warmth amount
+// (0..1; give 0 while bypassed), 88 % of the way with the Amber character and 58 % otherwise.
+juce::Colour warmedAccentColour (int paletteCode, float warmthAmount, int characterCode);

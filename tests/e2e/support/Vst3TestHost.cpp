@@ -1,5 +1,7 @@
 #include "Vst3TestHost.h"
 
+#include "WindowManagerAtoms.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -37,6 +39,7 @@ std::unique_ptr<juce::ScopedJuceInitialiser_GUI> Vst3BundleTest::runtime;
 void Vst3BundleTest::SetUpTestSuite()
 {
     home = std::make_unique<TemporaryHome>();
+    internWindowManagerAtoms(); // so editor windows can open under a bare Xvfb
     runtime = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
 }
 

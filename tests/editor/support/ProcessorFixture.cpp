@@ -10,6 +10,15 @@ void ProcessorFixture::SetUp()
         previousHome = current;
     }
 
+    if (const char* current = std::getenv ("XDG_CONFIG_HOME"))
+    {
+        hadConfigHome = true;
+        previousConfigHome = current;
+    }
+
+    // The settings file then lands in <HOME>/.config.
+    ::unsetenv ("XDG_CONFIG_HOME");
+
     home = juce::File::createTempFile ("oxil-editor-home");
     ASSERT_TRUE (home.createDirectory().wasOk());
     ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
@@ -25,6 +34,9 @@ void ProcessorFixture::TearDown()
         ::setenv ("HOME", previousHome.toRawUTF8(), 1);
     else
         ::unsetenv ("HOME");
+
+    if (hadConfigHome)
+        ::setenv ("XDG_CONFIG_HOME", previousConfigHome.toRawUTF8(), 1);
 
     home.deleteRecursively();
 }

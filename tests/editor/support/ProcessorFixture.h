@@ -19,9 +19,13 @@ protected:
     void setPlainValue (const char* id, float value);
     float rawValue (const char* id);
 
+    const juce::File& homeFolder() const noexcept { return home; }
+
 private:
     juce::File home;
     juce::String previousHome;
     bool hadHome = false;
+    juce::String previousConfigHome;
+    bool hadConfigHome = false;
     std::unique_ptr<OxilAudioProcessor> ownedProcessor;
 };

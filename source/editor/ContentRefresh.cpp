@@ -1,0 +1,108 @@
+#include "PluginEditor.h"
+
+#include "ParameterReaders.h"
+
+#include <cmath>
+
+using Content = OxilAudioProcessorEditor::Content;
+
+namespace
+{
+constexpr float impactSmoothing = 0.25f;
+constexpr float peakHoldDecay = 0.94f;
+constexpr float bandGainSmoothing = 0.35f;
+constexpr float historyFloorDb = -60.0f;
+
+float load (const std::atomic<float>& value) noexcept
+{
+    return value.load (std::memory_order_relaxed);
+}
+
+// Peak level in dB for the histories, floored at -60 (and -60 for silence).
+float historyDb (float level) noexcept
+{
+    if (! (level > 0.0f))
+        return historyFloorDb;
+
+    return juce::jmax (historyFloorDb, 20.0f * std::log10 (level));
+}
+
+float heldPeak (float level, float hold) noexcept
+{
+    return level >= hold ? level : hold * peakHoldDecay;
+}
+} // namespace
+
+void Content::refresh()
+{
+    smoothedImpact += (load (processor.loudnessImpactDb) - smoothedImpact) * impactSmoothing;
+
+    safetyButton.setButtonText (parameterValue (processor, "safety", 0.0f) > 0.5f ? "SAFETY ON" : "SAFETY OFF");
+
+    const int character = (int) parameterValue (processor, "character", 0.0f);
+    for (int i = 0; i < 3; ++i)
+        characterButtons[i].setToggleState (i == character, juce::dontSendNotification);
+
+    look.selectedPalette = (int) parameterValue (processor, "palette", 0.0f);
+    for (int k = 0; k < 3; ++k)
+        paletteButtons[k].setToggleState (look.selectedPalette == k, juce::dontSendNotification);
+
+    presetButton.setButtonText (processor.getCurrentPresetName() + (processor.isPresetModified() ? " *" : ""));
+
+    undoButton.setEnabled (processor.undoManager.canUndo());
+    redoButton.setEnabled (processor.undoManager.canRedo());
+
+    slotButtons[0].setToggleState (processor.abActive == 0, juce::dontSendNotification);
+    slotButtons[1].setToggleState (processor.abActive == 1, juce::dontSendNotification);
+    copySlotButton.setButtonText (juce::CharPointer_UTF8 (processor.abActive == 0 ? "A\xe2\x86\x92" "B"
+                                                                                  : "B\xe2\x86\x92" "A"));
+
+    inputPeakHold = heldPeak (load (processor.inputPeak), inputPeakHold);
+    outputPeakHold = heldPeak (load (processor.outputPeak), outputPeakHold);
+
+    if (! advancedView)
+        return;
+
+    // The visualiser's feed runs only while it shows; in MAIN its histories stand still.
+    auto& meters = processor.meterScope;
+    auto& s = *scope;
+    s.motionTime = motionTime;
+
+    const float in = historyDb (load (meters.inputPeak));
+    const float out = historyDb (load (meters.outputPeak));
+    const float env = load (meters.envelopeValue);
+    const float gr = load (meters.compressorReductionDb);
+
+    if (! s.historyPrimed)
+    {
+        s.historyPrimed = true;
+        ModuleScope::fillHistory (s.inputHistory, in);
+        ModuleScope::fillHistory (s.envelopeHistory, env);
+        ModuleScope::fillHistory (s.outputHistory, out);
+        ModuleScope::fillHistory (s.gainReductionHistory, gr);
+    }
+    else
+    {
+        ModuleScope::pushHistory (s.inputHistory, in);
+        ModuleScope::pushHistory (s.envelopeHistory, env);
+        ModuleScope::pushHistory (s.outputHistory, out);
+        ModuleScope::pushHistory (s.gainReductionHistory, gr);
+    }
+
+    for (int b = 0; b < ModuleScope::bandCount; ++b)
+        s.smoothedBandGains[b] += (load (meters.bandGainDb[b]) - s.smoothedBandGains[b]) * bandGainSmoothing;
+
+    s.repaint();
+}
+
+void Content::mouseDown (const juce::MouseEvent& event)
+{
+    // Undo and redo walk the history; every other press starts a fresh undo step.
+    if (event.eventComponent == &undoButton || event.eventComponent == &redoButton)
+        return;
+
+    // The parameter tree records changes into the undo manager late; flush what is pending so
+    // the edits before this press stay in the step they belong to.
+    processor.parameters.copyState();
+    processor.undoManager.beginNewTransaction();
+}

@@ -1,0 +1,62 @@
+#include "EditorFixture.h"
+
+void EditorFixture::TearDown()
+{
+    closeEditor();
+    ProcessorFixture::TearDown();
+}
+
+OxilAudioProcessorEditor& EditorFixture::editor()
+{
+    if (ownedEditor == nullptr)
+        ownedEditor = std::make_unique<OxilAudioProcessorEditor> (processor());
+
+    return *ownedEditor;
+}
+
+void EditorFixture::showOnDesktop()
+{
+    auto& window = editor();
+    window.setVisible (true);
+    window.addToDesktop (0);
+    runMessageLoop (50);
+}
+
+void EditorFixture::closeEditor()
+{
+    if (ownedEditor != nullptr && ownedEditor->isOnDesktop())
+        ownedEditor->removeFromDesktop();
+
+    ownedEditor.reset();
+}
+
+void EditorFixture::runMessageLoop (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+void EditorFixture::clickOn (juce::Component& component)
+{
+    if (! editor().isOnDesktop())
+        showOnDesktop();
+
+    auto* peer = editor().getPeer();
+    ASSERT_NE (peer, nullptr);
+
+    // Through the window, as a real click arrives: hit-testing, the panel's scale and the
+    // mouse listeners all take part.
+    const auto position = editor().getLocalPoint (&component, component.getLocalBounds().getCentre().toFloat());
+    const auto left = juce::ModifierKeys::leftButtonModifier;
+    const auto mouse = juce::MouseInputSource::InputSourceType::mouse;
+    auto time = juce::Time::currentTimeMillis();
+
+    peer->handleMouseEvent (mouse, position, juce::ModifierKeys(), 0.0f, 0.0f, time);
+    peer->handleMouseEvent (mouse, position, juce::ModifierKeys (left), 0.0f, 0.0f, ++time);
+    peer->handleMouseEvent (mouse, position, juce::ModifierKeys(), 0.0f, 0.0f, ++time);
+}
+
+juce::Image EditorFixture::renderPanel (float scale)
+{
+    auto& panel = content();
+    return panel.createComponentSnapshot (panel.getLocalBounds(), true, scale);
+}

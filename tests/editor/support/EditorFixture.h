@@ -1,0 +1,36 @@
+#pragma once
+
+#include "PluginEditor.h"
+#include "ProcessorFixture.h"
+
+#include <memory>
+
+// A processor under a temporary home with the plug-in's editor on top of it. The editor is
+// made on first use, so a test can prepare the processor (settings, state) before it opens.
+class EditorFixture : public ProcessorFixture
+{
+protected:
+    using Content = OxilAudioProcessorEditor::Content;
+
+    void TearDown() override;
+
+    OxilAudioProcessorEditor& editor();
+    Content& content() { return editor().getContent(); }
+
+    // Puts the editor in a window on the desktop (needs a display: run under Xvfb), so that it
+    // shows and its timer refreshes the panel.
+    void showOnDesktop();
+    void closeEditor();
+
+    // Runs the message loop for a while, so timers and asynchronous calls happen.
+    static void runMessageLoop (int milliseconds);
+
+    // Clicks the middle of a component through the editor's window (shown on the desktop first).
+    void clickOn (juce::Component& component);
+
+    // The panel painted at its design size times the scale.
+    juce::Image renderPanel (float scale = 1.0f);
+
+private:
+    std::unique_ptr<OxilAudioProcessorEditor> ownedEditor;
+};
