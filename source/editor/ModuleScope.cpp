@@ -1,9 +1,12 @@
 #include "ModuleScope.h"
 
 #include "ChoiceCodes.h"
+#include "DisplayNumbers.h"
 #include "OxilLook.h"
 #include "Palette.h"
+#include "PanelReadouts.h"
 #include "ParameterReaders.h"
+#include "ScopeDrawing.h"
 #include "TextScaling.h"
 
 #include <algorithm>
@@ -35,11 +38,11 @@ void ModuleScope::fillHistory (float (&history)[historyLength], float value) noe
 
 juce::Colour ModuleScope::accentColour() const
 {
-    const int palette = (int) parameterValue (processor, "palette", 0.0f);
+    const int palette = paletteCodeOf (parameterValue (processor, "palette", 0.0f));
     const bool bypassed = parameterValue (processor, "bypass", 0.0f) > 0.5f;
     const float amount = bypassed ? 0.0f
-                                  : juce::jlimit (0.0f, 1.0f, parameterValue (processor, "warmth", 0.0f) * 0.01f);
-    const int character = (int) parameterValue (processor, "character", 0.0f);
+                                  : clampedFinite (parameterValue (processor, "warmth", 0.0f) * 0.01f, 0.0f, 1.0f);
+    const int character = characterCodeOf (parameterValue (processor, "character", 0.0f));
 
     return warmedAccentColour (palette, amount, character);
 }
@@ -84,7 +87,7 @@ void ModuleScope::drawScope (juce::Graphics& g)
     drawScaledText (g, pageTitle (shownPage), { x + 16.0f, y + 5.0f, textWidth * 0.6f, 17.0f }, 8.5f,
                     moss, juce::Justification::centredLeft, 0.14f, juce::Font::plain);
 
-    const int warmth = juce::roundToInt (parameterValue (processor, "warmth", 0.0f));
+    const int warmth = roundedInt (parameterValue (processor, "warmth", 0.0f));
     drawScaledText (g, "WARMTH  " + juce::String (warmth) + "%",
                     { x + 16.0f + textWidth * 0.6f, y + 5.0f, textWidth * 0.4f, 17.0f }, 9.0f,
                     accent.withAlpha (0.85f), juce::Justification::centredRight, 0.1f, juce::Font::plain);
@@ -104,13 +107,5 @@ void ModuleScope::drawScope (juce::Graphics& g)
 
 void ModuleScope::drawGridLines (juce::Graphics& g, juce::Rectangle<float> area, int rows, int columns)
 {
-    g.setColour (paper.withAlpha (0.04f));
-
-    for (int i = 1; i < rows; ++i)
-        g.drawHorizontalLine ((int) (area.getY() + (float) i * area.getHeight() / (float) rows),
-                              area.getX(), area.getRight());
-
-    for (int j = 1; j < columns; ++j)
-        g.drawVerticalLine ((int) (area.getX() + (float) j * area.getWidth() / (float) columns),
-                            area.getY(), area.getBottom());
+    drawScopeGrid (g, area, rows, columns);
 }

@@ -5,15 +5,8 @@
 
 #include <algorithm>
 
-juce::Colour warmAccentColour (int paletteCode, int characterCode, float amount)
-{
-    const auto pull = characterCode == codeOf (Character::Amber) ? 0.88f : 0.58f;
-    return paletteAccentColour (paletteCode).interpolatedWith (amber, pull * amount);
-}
-
 int paletteCodeOf (float rawPalette) noexcept
 {
-    // One step either side of the codes keeps unknown values unknown (they draw Sage).
     return truncatedInt (rawPalette, -1, paletteCount);
 }
 
@@ -31,7 +24,7 @@ PanelTone panelToneFor (float rawPalette, float rawCharacter, float rawBypass, d
     tone.warmth = (float) warmthKnobValue * 0.01f;
     tone.haloAmount = tone.bypassed ? 0.0f : tone.warmth;
     tone.accent = paletteAccentColour (tone.palette);
-    tone.halo = warmAccentColour (tone.palette, tone.character, tone.haloAmount);
+    tone.halo = warmedAccentColour (tone.palette, tone.haloAmount, tone.character);
     return tone;
 }
 

@@ -19,11 +19,9 @@ struct PanelTone
     juce::Colour halo;      // the accent moved toward amber by the halo amount
 };
 
-// The accent of a palette moved toward amber by amount (0..1) times 0.88 for Amber, 0.58
-// otherwise. The panel's halos and the visualiser's accent are both this colour.
-juce::Colour warmAccentColour (int paletteCode, int characterCode, float amount);
-
-// "palette" and "character" raw values truncated toward zero (clamped first).
+// "palette" and "character" raw values truncated toward zero, clamped first so that NaN or a
+// huge value never reaches an undefined conversion; unknown values stay unknown (-1 or one
+// past the last code), so they draw as Sage and pull toward amber like Velvet.
 int paletteCodeOf (float rawPalette) noexcept;
 int characterCodeOf (float rawCharacter) noexcept;
 
