@@ -34,6 +34,7 @@ void Content::paint (juce::Graphics& g)
     input.inputPeak = load (processor.inputPeak);
     input.outputPeak = load (processor.outputPeak);
     input.meters = &processor.meterScope;
+    input.images = &paintImages;
 
     paintPanel (g, input);
 }

@@ -17,33 +17,24 @@ void drawText (juce::Graphics& g, const juce::String& text, juce::Rectangle<floa
     drawScaledText (g, text, area, height, colour, justification, kerning, styleFlags);
 }
 
-// Steps that never move: the palette's gradient and the frame.
-void paintBackground (juce::Graphics& g, juce::Rectangle<float> bounds, int palette)
-{
-    const auto colours = backgroundColoursFor (palette);
-    juce::ColourGradient gradient (colours.start, 100.0f, 10.0f, colours.end, 900.0f, 755.0f, false);
-    gradient.addColour (0.48, colours.middle);
-    g.setGradientFill (gradient);
-    g.fillAll();
-
-    g.setColour (paper.withAlpha (0.035f));
-    g.drawRoundedRectangle (bounds.getX() + 10.5f, bounds.getY() + 10.5f,
-                            std::max (0.0f, bounds.getWidth() - 21.0f), std::max (0.0f, bounds.getHeight() - 21.0f),
-                            24.0f, 0.7f);
-}
-
-// The halos, and in the MAIN view the drifting bands and the arcs around the knob.
-void paintGlow (juce::Graphics& g, const PanelTone& tone, float t, bool mainView)
+// The layers that move with the motion time: halos 3, 4 and 5, and in the MAIN view the
+// drifting bands and the arcs around the knob. Halos come from sprites when there are any.
+void paintMovingGlow (juce::Graphics& g, const PanelTone& tone, float t, bool mainView, PanelImageCache* images)
 {
     const auto h = tone.haloAmount;
     const auto halo = tone.halo;
 
-    fillRadialHalo (g, { -70.0f, 78.0f, 730.0f, 650.0f }, tone.accent.withAlpha (0.035f));
-    fillRadialHalo (g, { 380.0f, 120.0f, 800.0f, 630.0f }, halo.withAlpha (0.025f + 0.035f * h));
-    fillRadialHalo (g, { 78.0f + 22.0f * h * std::sin (0.22f * t), 232.0f, 884.0f, 302.0f },
-                    halo.withAlpha (0.055f + 0.095f * h));
-    fillRadialHalo (g, { 251.0f, 258.0f, 538.0f, 234.0f },
-                    halo.withAlpha (0.06f + 0.1f * h + 0.025f * h * (0.5f + 0.5f * std::sin (0.48f * t))));
+    auto drawHalo = [&] (int index, juce::Rectangle<float> area, float dx, float alpha)
+    {
+        if (images != nullptr)
+            images->movingHalos[index].draw (g, area, dx, halo, alpha);
+        else
+            fillRadialHalo (g, area.translated (dx, 0.0f), halo.withAlpha (alpha));
+    };
+
+    drawHalo (0, { 78.0f, 232.0f, 884.0f, 302.0f }, 22.0f * h * std::sin (0.22f * t), 0.055f + 0.095f * h);
+    drawHalo (1, { 251.0f, 258.0f, 538.0f, 234.0f }, 0.0f,
+              0.06f + 0.1f * h + 0.025f * h * (0.5f + 0.5f * std::sin (0.48f * t)));
 
     if (mainView)
     {
@@ -87,35 +78,7 @@ void paintGlow (juce::Graphics& g, const PanelTone& tone, float t, bool mainView
         }
     }
 
-    fillRadialHalo (g, { 710.0f + 13.0f * h * std::sin (0.25f * t), 364.0f, 140.0f, 50.0f },
-                    halo.withAlpha (0.04f + 0.12f * h));
-    fillRadialHalo (g, { 171.0f, 326.0f, 105.0f, 84.0f }, tone.accent.withAlpha (0.025f + 0.04f * h));
-}
-
-// Grain, logo, header rule and title.
-void paintTextureAndTitle (juce::Graphics& g, juce::Rectangle<float> bounds, const juce::Image* grain, const juce::Image* logo)
-{
-    if (grain != nullptr && grain->isValid())
-    {
-        g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-        g.setOpacity (0.065f);
-        g.drawImage (*grain, bounds, juce::RectanglePlacement::stretchToFit);
-        g.setOpacity (1.0f);
-    }
-
-    if (logo != nullptr && logo->isValid())
-    {
-        g.setOpacity (0.85f);
-        g.drawImageWithin (*logo, 61, 26, 185, 48, juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yMid);
-        g.setOpacity (1.0f);
-    }
-
-    g.setColour (paper.withAlpha (0.055f));
-    g.drawHorizontalLine (91, 61.0f, 979.0f);
-
-    g.setColour (paper);
-    g.setFont (displayFont (36.0f));
-    g.drawText ("OXIL", juce::Rectangle<int> (60, 112, 250, 49), juce::Justification::centredLeft, true);
+    drawHalo (2, { 710.0f, 364.0f, 140.0f, 50.0f }, 13.0f * h * std::sin (0.25f * t), 0.04f + 0.12f * h);
 }
 
 void paintMainLayer (juce::Graphics& g, const PanelTone& tone, float t, float lfoDepth, float envDepth)
@@ -187,9 +150,21 @@ void paintPanel (juce::Graphics& g, const PanelPaintInput& input)
     const auto tone = panelToneFor (input.rawPalette, input.rawCharacter, input.rawBypass, input.warmthKnob);
     const auto t = (float) input.motionTime;
 
-    paintBackground (g, input.bounds, tone.palette);
-    paintGlow (g, tone, t, ! input.advancedView);
-    paintTextureAndTitle (g, input.bounds, input.grain, input.logo);
+    const PanelImageCache::Backdrop backdrop { input.bounds, tone.palette, tone.accent, tone.halo, tone.haloAmount,
+                                               input.grain, input.logo };
+
+    if (input.images != nullptr && input.images->drawBackdrop (g, backdrop))
+    {
+        paintMovingGlow (g, tone, t, ! input.advancedView, input.images);
+    }
+    else
+    {
+        PanelImageCache::paintBase (g, backdrop);
+        PanelImageCache::paintWideHalo (g, backdrop);
+        paintMovingGlow (g, tone, t, ! input.advancedView, nullptr);
+        PanelImageCache::paintSideHalo (g, backdrop);
+        PanelImageCache::paintTexture (g, backdrop);
+    }
 
     drawText (g, "A LITTLE MORE ALIVE.", { 63.0f, 164.0f, 320.0f, 24.0f }, 10.5f, moss, juce::Justification::centredLeft, 0.13f);
     drawText (g, "LOOK", { 801.0f, 163.0f, 43.0f, 16.0f }, 8.0f, moss.withAlpha (0.65f), juce::Justification::centredRight, 0.12f);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineRecords.h"
+#include "PanelImageCache.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -38,6 +39,10 @@ struct PanelPaintInput
     float inputPeak = 0.0f;
     float outputPeak = 0.0f;
     const MeterScopeData* meters = nullptr;
+
+    // Images of the layers that do not change from frame to frame, or null to paint every layer
+    // in place.
+    PanelImageCache* images = nullptr;
 };
 
 void paintPanel (juce::Graphics& g, const PanelPaintInput& input);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ModuleScope.h"
+#include "PanelImageCache.h"
 #include "OxilLook.h"
 #include "PluginProcessor.h"
 
@@ -112,6 +113,10 @@ public:
         double motionTime = 0.0;
         bool advancedView = false;
         int selectedGroup = 0;
+
+        // Images of the layers of the panel's painting that do not change from frame to frame
+        // (ContentPaint.cpp).
+        PanelImageCache paintImages;
 
     private:
         void setupSlider (juce::Slider& slider, const juce::String& name, bool rotary, const juce::String& parameterID);
