@@ -1,0 +1,82 @@
+// Renders the editor's panel at window scale 1.0 to PNG files, one for MAIN and one for each
+// ADVANCED group, so that its look can be checked by eye. They land in "screenshots" next to
+// this test's executable in the build tree (build/test/screenshots with scripts/test.sh).
+
+#include "ChoiceCodes.h"
+#include "EditorFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class EditorScreenshotTest : public EditorFixture
+{
+protected:
+    static juce::File screenshotFolder()
+    {
+        return juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+            .getParentDirectory()
+            .getChildFile ("screenshots");
+    }
+
+    juce::File writeScreenshot (const juce::String& name)
+    {
+        const auto picture = renderPanel (1.0f);
+        EXPECT_EQ (picture.getWidth(), 1040);
+        EXPECT_EQ (picture.getHeight(), 760);
+
+        const auto file = screenshotFolder().getChildFile (name + ".png");
+        file.deleteFile();
+        juce::FileOutputStream stream (file);
+        EXPECT_TRUE (stream.openedOk()) << file.getFullPathName();
+        juce::PNGImageFormat png;
+        EXPECT_TRUE (png.writeImageToStream (picture, stream));
+        return file;
+    }
+};
+} // namespace
+
+TEST_F (EditorScreenshotTest, MainAndEveryAdvancedGroupAtScaleOne)
+{
+    ASSERT_TRUE (screenshotFolder().createDirectory().wasOk());
+
+    // Window scale 1.0 (text scale 1.0), a still motion clock, and some signal on the meters.
+    processor().setUiSettings ({ 1.0f, 1.0f, true }, false);
+    editor().freezeMotionTime (0.0);
+    processor().inputPeak.store (0.5f);
+    processor().outputPeak.store (0.35f);
+    processor().loudnessImpactDb.store (1.2f);
+    for (int i = 0; i < 8; ++i)
+        content().refresh();
+
+    std::vector<juce::File> files { writeScreenshot ("main") };
+
+    editor().setAdvancedView (true);
+
+    for (int group = 0; group < moduleGroupCount; ++group)
+    {
+        editor().selectModuleGroup (group);
+        content().refresh();
+        files.push_back (writeScreenshot ("advanced-" + juce::String (moduleGroupNames[group]).toLowerCase()));
+    }
+
+    for (const auto& file : files)
+    {
+        SCOPED_TRACE (file.getFullPathName());
+        ASSERT_TRUE (file.existsAsFile());
+        const auto image = juce::ImageFileFormat::loadFrom (file);
+        EXPECT_EQ (image.getWidth(), 1040);
+        EXPECT_EQ (image.getHeight(), 760);
+    }
+
+    // The views really differ: the knob shows only in MAIN, the group tabs only in ADVANCED.
+    const auto contents = [] (const juce::File& file)
+    {
+        juce::MemoryBlock data;
+        file.loadFileAsData (data);
+        return data;
+    };
+
+    EXPECT_NE (contents (files[0]), contents (files[1]));
+    EXPECT_NE (contents (files[1]), contents (files[2]));
+}

@@ -1,0 +1,296 @@
+// The editor window: its size from the stored settings, its limits and aspect, the scaling of
+// the panel, when a size is saved to the settings file, and the motion clock.
+
+#include "EditorFixture.h"
+#include "Palette.h"
+#include "SettingsFile.h"
+#include "TextScaling.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class EditorWindowTest : public EditorFixture
+{
+protected:
+    // The uiSize in the settings file, or -1 when the file does not exist.
+    static double savedSize()
+    {
+        if (! oxilSettingsFileLocation().existsAsFile())
+            return -1.0;
+
+        return openOxilSettingsFile()->getDoubleValue ("uiSize", -2.0);
+    }
+
+    // Runs the message loop until the settings file holds the size or the time runs out;
+    // returns the milliseconds that took (or -1).
+    static double waitForSavedSize (double size, double timeoutMs = 4000.0)
+    {
+        const double start = juce::Time::getMillisecondCounterHiRes();
+
+        while (juce::Time::getMillisecondCounterHiRes() - start < timeoutMs)
+        {
+            if (std::abs (savedSize() - size) < 1e-4)
+                return juce::Time::getMillisecondCounterHiRes() - start;
+
+            runMessageLoop (10);
+        }
+
+        return -1.0;
+    }
+
+    float panelScale() { return content().getTransform().mat00; }
+};
+} // namespace
+
+TEST_F (EditorWindowTest, CreateEditorMakesThisEditor)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> made (processor().createEditorIfNeeded());
+    EXPECT_NE (dynamic_cast<OxilAudioProcessorEditor*> (made.get()), nullptr);
+    processor().editorBeingDeleted (made.get());
+}
+
+TEST_F (EditorWindowTest, OpensAtTheStoredSize)
+{
+    struct Row { float stored; int width, height; };
+    const Row rows[] = { { 0.65f, 676, 494 }, { 0.85f, 884, 646 }, { 1.5f, 1560, 1140 }, { 2.0f, 1560, 1140 } };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.stored);
+        // As a project state would leave them: stored, not written to the file.
+        processor().setUiSettings ({ row.stored, 1.0f, true }, false);
+        closeEditor();
+
+        EXPECT_EQ (editor().getWidth(), row.width);
+        EXPECT_EQ (editor().getHeight(), row.height);
+        EXPECT_EQ (content().getBounds(), juce::Rectangle<int> (0, 0, 1040, 760));
+        EXPECT_NEAR (panelScale(), (float) row.width / 1040.0f, 1e-4f);
+        EXPECT_FLOAT_EQ (content().look.textScale, processor().getUiSettings().getEffectiveTextScale());
+        EXPECT_FALSE (editor().isScaleSavePending());
+    }
+}
+
+TEST_F (EditorWindowTest, ResizeLimitsKeepTheAspect)
+{
+    auto& window = editor();
+    EXPECT_TRUE (window.isResizable());
+    EXPECT_NE (window.resizableCorner, nullptr);
+
+    auto* constrainer = window.getConstrainer();
+    ASSERT_NE (constrainer, nullptr);
+    EXPECT_EQ (constrainer->getMinimumWidth(), 676);
+    EXPECT_EQ (constrainer->getMinimumHeight(), 494);
+    EXPECT_EQ (constrainer->getMaximumWidth(), 1560);
+    EXPECT_EQ (constrainer->getMaximumHeight(), 1140);
+    EXPECT_DOUBLE_EQ (constrainer->getFixedAspectRatio(), 1.368421052631579);
+
+    // A drag far past either end stops at the limits, at the design's aspect.
+    for (const auto& wanted : { juce::Rectangle<int> (0, 0, 3000, 1200), juce::Rectangle<int> (0, 0, 100, 90) })
+    {
+        auto bounds = wanted;
+        constrainer->checkBounds (bounds, window.getBounds(), {}, false, false, true, true);
+        EXPECT_GE (bounds.getWidth(), 676);
+        EXPECT_LE (bounds.getWidth(), 1560);
+        EXPECT_NEAR ((double) bounds.getWidth() / bounds.getHeight(), 1040.0 / 760.0, 0.01);
+    }
+}
+
+TEST_F (EditorWindowTest, HostResizeScalesThePanelAndLeavesAnInkBand)
+{
+    auto& window = editor();
+    window.setSize (900, 700); // taller than the design's aspect
+
+    EXPECT_NEAR (panelScale(), 900.0f / 1040.0f, 1e-5f);
+    EXPECT_EQ (content().getBoundsInParent().getPosition(), juce::Point<int> (0, 0));
+    EXPECT_TRUE (window.isScaleSavePending());
+
+    const auto picture = window.createComponentSnapshot (window.getLocalBounds());
+    const auto band = picture.getPixelAt (450, 690); // below the scaled panel (it ends near 658)
+    EXPECT_EQ (band.getRed(), ink.getRed());
+    EXPECT_EQ (band.getGreen(), ink.getGreen());
+    EXPECT_EQ (band.getBlue(), ink.getBlue());
+}
+
+TEST_F (EditorWindowTest, OpeningWritesNoSettings)
+{
+    // A fresh home has no settings file, and opening the editor must not make one.
+    showOnDesktop();
+    runMessageLoop (800);
+    EXPECT_EQ (savedSize(), -1.0);
+    closeEditor();
+
+    // The file says 1.0; this instance's project says 0.65. Opening shows 0.65 and the file
+    // shared by every instance keeps 1.0.
+    processor().setUiSettings ({ 1.0f, 1.0f, true }, true);
+    ASSERT_DOUBLE_EQ (savedSize(), 1.0);
+    const auto written = oxilSettingsFileLocation().getLastModificationTime();
+    processor().setUiSettings ({ 0.65f, 1.0f, true }, false);
+
+    showOnDesktop();
+    EXPECT_EQ (editor().getWidth(), 676);
+    EXPECT_FALSE (editor().isScaleSavePending());
+    runMessageLoop (800);
+    EXPECT_DOUBLE_EQ (savedSize(), 1.0);
+    EXPECT_EQ (oxilSettingsFileLocation().getLastModificationTime(), written);
+}
+
+TEST_F (EditorWindowTest, ResizeIsSavedHalfASecondAfterItSettles)
+{
+    showOnDesktop();
+    const double before = savedSize();
+
+    editor().setSize (1040, 760);
+    EXPECT_TRUE (editor().isScaleSavePending());
+
+    const double tookMs = waitForSavedSize (1.0);
+    ASSERT_GE (tookMs, 0.0) << "never saved";
+    EXPECT_GE (tookMs, 500.0) << "saved before the size had settled, was " << before;
+    EXPECT_FALSE (editor().isScaleSavePending());
+    EXPECT_FLOAT_EQ (processor().getUiSettings().uiSize, 1.0f);
+    EXPECT_EQ (editor().getWidth(), 1040); // saving leaves the window alone
+}
+
+TEST_F (EditorWindowTest, ContinuousDragSavesOnlyOnceStill)
+{
+    showOnDesktop();
+
+    // Drag for a second, a step every 100 ms: nothing may be saved meanwhile.
+    int width = 884;
+    for (int step = 0; step < 10; ++step)
+    {
+        width += 12;
+        editor().setSize (width, juce::roundToInt (width * 760.0 / 1040.0));
+        runMessageLoop (100);
+        EXPECT_EQ (savedSize(), -1.0) << "step " << step;
+    }
+
+    const float finalScale = (float) width / 1040.0f;
+    const double tookMs = waitForSavedSize (finalScale);
+    ASSERT_GE (tookMs, 0.0);
+    EXPECT_GE (tookMs, 400.0); // 500 ms after the last step, which was 100 ms ago
+}
+
+TEST_F (EditorWindowTest, ResizeWithinTheThresholdIsNotSaved)
+{
+    editor().setSize (885, 647); // 0.851 against the stored 0.85
+    EXPECT_FALSE (editor().isScaleSavePending());
+}
+
+TEST_F (EditorWindowTest, StoreUiSettingsResizesAndSavesAtOnce)
+{
+    editor().storeUiSettings ({ 1.15f, 1.3f, false });
+
+    EXPECT_EQ (editor().getWidth(), 1196);
+    EXPECT_EQ (editor().getHeight(), 874);
+    EXPECT_NEAR (savedSize(), 1.15, 1e-6);
+    EXPECT_FALSE (openOxilSettingsFile()->getBoolValue ("uiReverseLink", true));
+    EXPECT_FLOAT_EQ (content().look.textScale, 1.3f);
+    EXPECT_FALSE (editor().isScaleSavePending());
+
+    // Out-of-range values are brought into range first.
+    editor().storeUiSettings ({ 9.0f, 0.1f, true });
+    EXPECT_EQ (editor().getWidth(), 1560);
+    EXPECT_NEAR (savedSize(), 1.5, 1e-6);
+}
+
+TEST_F (EditorWindowTest, TimerRefreshesOnlyWhileShowing)
+{
+    EXPECT_EQ (editor().getTimerInterval(), 1000 / 24);
+
+    processor().loudnessImpactDb.store (4.0f);
+    runMessageLoop (200);
+    EXPECT_FLOAT_EQ (content().smoothedImpact, 0.0f);
+
+    showOnDesktop();
+    runMessageLoop (200);
+    EXPECT_GT (content().smoothedImpact, 1.0f);
+}
+
+TEST_F (EditorWindowTest, MotionClockFreezesRunsAndPauses)
+{
+    showOnDesktop();
+
+    editor().freezeMotionTime (2.5);
+    EXPECT_DOUBLE_EQ (content().motionTime, 2.5);
+    runMessageLoop (200);
+    EXPECT_DOUBLE_EQ (content().motionTime, 2.5);
+
+    // Released, it runs on from where it stood (tape motion is on by default).
+    editor().freezeMotionTime (-1.0);
+    runMessageLoop (300);
+    EXPECT_GT (content().motionTime, 2.5);
+    EXPECT_DOUBLE_EQ (content().motionTime, editor().getMotionClock());
+
+    // With tape motion off the clock stands still while the panel still refreshes.
+    setPlainValue ("motion", 0.0f);
+    runMessageLoop (100);
+    const double paused = content().motionTime;
+    processor().loudnessImpactDb.store (4.0f);
+    runMessageLoop (300);
+    EXPECT_DOUBLE_EQ (content().motionTime, paused);
+    EXPECT_GT (content().smoothedImpact, 1.0f);
+
+    // An amount at the threshold counts as off too.
+    setPlainValue ("motion", 1.0f);
+    setPlainValue ("motionAmount", 0.0f);
+    runMessageLoop (200);
+    EXPECT_DOUBLE_EQ (content().motionTime, paused);
+}
+
+TEST_F (EditorWindowTest, MotionClockNeverJumpsMoreThanATenthOfASecond)
+{
+    showOnDesktop();
+    editor().stopTimer();
+    const double start = editor().getMotionClock();
+
+    juce::Thread::sleep (400);
+    editor().timerCallback();
+    EXPECT_NEAR (editor().getMotionClock() - start, 0.1, 1e-9);
+    EXPECT_DOUBLE_EQ (content().motionTime, editor().getMotionClock());
+
+    editor().timerCallback();
+    EXPECT_LT (editor().getMotionClock() - start, 0.12);
+}
+
+TEST_F (EditorWindowTest, ViewAndHistoryHooks)
+{
+    auto& p = content();
+    editor().setAdvancedView (true);
+    EXPECT_TRUE (p.scope->isVisible());
+
+    p.refresh();
+    EXPECT_TRUE (p.scope->historyPrimed);
+    editor().resetScopeHistory();
+    EXPECT_FALSE (p.scope->historyPrimed);
+
+    editor().setAdvancedView (false);
+    EXPECT_FALSE (p.scope->isVisible());
+}
+
+TEST_F (EditorWindowTest, TextOverflowCountIsTakenOnce)
+{
+    OxilAudioProcessorEditor::takeTextOverflowCount();
+    textOverflowCounter += 3;
+    EXPECT_EQ (OxilAudioProcessorEditor::textOverflowCount(), 3);
+    EXPECT_EQ (OxilAudioProcessorEditor::takeTextOverflowCount(), 3);
+    EXPECT_EQ (OxilAudioProcessorEditor::takeTextOverflowCount(), 0);
+}
+
+TEST_F (EditorWindowTest, LateAnswersFindThePanelGoneAndDoNothing)
+{
+    juce::Component::SafePointer<OxilAudioProcessorEditor::Content> panel (&content());
+    showOnDesktop();
+    runMessageLoop (100);
+    closeEditor();
+    ASSERT_EQ (panel.getComponent(), nullptr);
+
+    // A menu choice arriving after the window closed: no resize, no settings written, no crash.
+    OxilAudioProcessorEditor::Content::handleInterfaceMenuResult (panel, 106);
+    OxilAudioProcessorEditor::Content::handlePresetMenuResult (panel, 3, {});
+    runMessageLoop (100);
+
+    EXPECT_EQ (savedSize(), -1.0);
+    EXPECT_FLOAT_EQ (processor().getUiSettings().uiSize, 0.85f);
+    EXPECT_EQ (processor().currentFactoryPreset.load(), 0);
+}
