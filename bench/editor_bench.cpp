@@ -6,7 +6,8 @@
 // each ADVANCED page, while the motion clock runs (1/24 s per frame) and the processor keeps
 // feeding the meters between frames. It prints the mean and the worst paint in milliseconds of
 // the thread's CPU time. "--frames N" sets the frames per case (default 96, after 8 unmeasured
-// ones); "--quick" runs 3 frames per case to prove that everything works.
+// ones); "--quick" runs 2 frames per case to prove that everything works; "--uncached" paints
+// every layer of the panel in place instead of keeping the unchanging ones in images.
 
 #include "BenchClock.h"
 #include "BenchSignals.h"
@@ -22,7 +23,6 @@ namespace
 {
 constexpr int blockSize = 512;
 constexpr double sampleRate = 48000.0;
-constexpr int warmUpFrames = 8;
 
 struct View
 {
@@ -77,7 +77,7 @@ void setParameter (OxilAudioProcessor& processor, const char* id, float value)
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
-int run (int frames)
+int run (int frames, int warmUpFrames, bool cached)
 {
     // Settings, presets and trash of this run stay in a folder of their own.
     const auto home = juce::File::createTempFile ("oxil-editor-bench");
@@ -104,6 +104,7 @@ int run (int frames)
             player.playBlock();
 
         auto editor = std::make_unique<OxilAudioProcessorEditor> (*processor);
+        editor->getContent().paintImages.setEnabled (cached);
         double motionTime = 0.0;
 
         std::printf ("%-6s %-10s %9s %9s\n", "scale", "view", "mean ms", "worst ms");
@@ -157,20 +158,26 @@ int run (int frames)
 
 int main (int argc, char** argv)
 {
-    int frames = 96;
+    int frames = 96, warmUpFrames = 8;
+    bool cached = true;
 
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp (argv[i], "--quick") == 0)
-            frames = 3;
+        {
+            frames = 2;
+            warmUpFrames = 1;
+        }
+        else if (std::strcmp (argv[i], "--uncached") == 0)
+            cached = false;
         else if (std::strcmp (argv[i], "--frames") == 0 && i + 1 < argc)
             frames = juce::jmax (1, std::atoi (argv[++i]));
         else
         {
-            std::fprintf (stderr, "usage: %s [--quick] [--frames N]\n", argv[0]);
+            std::fprintf (stderr, "usage: %s [--quick] [--frames N] [--uncached]\n", argv[0]);
             return 2;
         }
     }
 
-    return run (frames);
+    return run (frames, warmUpFrames, cached);
 }

@@ -17,7 +17,10 @@ export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
 cd "$build"
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(oxil_jobs)"
 
-# One short pass of the benchmark proves it runs; its figures are not judged here.
+# One short pass of each benchmark proves it runs; their figures are not judged here.
 if [ -x "$build/bench/oxil_bench" ]; then
     "$build/bench/oxil_bench" --quick
+fi
+if [ -x "$build/bench/oxil_editor_bench" ]; then
+    "$build/bench/oxil_editor_bench" --quick
 fi

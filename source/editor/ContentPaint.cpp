@@ -1,31 +1,31 @@
-#include "PluginEditor.h"
+#include "ContentPaint.h"
 
-#include "PanelPainter.h"
 #include "ParameterReaders.h"
 
 using Content = OxilAudioProcessorEditor::Content;
 
-void Content::paint (juce::Graphics& g)
+PanelPaintInput panelPaintInputOf (Content& panel)
 {
-    auto raw = [this] (const char* id) { return parameterValue (processor, id, 0.0f); };
+    auto& processor = panel.processor;
+    auto raw = [&processor] (const char* id) { return parameterValue (processor, id, 0.0f); };
     auto load = [] (const std::atomic<float>& value) { return value.load (std::memory_order_relaxed); };
 
     PanelPaintInput input;
-    input.bounds = getLocalBounds().toFloat();
-    input.textScale = look.textScale;
-    input.warmthKnob = warmthSlider.getValue();
-    input.mixKnob = mixSlider.getValue();
-    input.outputKnob = outputSlider.getValue();
-    input.motionTime = motionTime;
-    input.advancedView = advancedView;
-    input.selectedGroup = selectedGroup;
-    input.smoothedImpact = smoothedImpact;
-    input.impactArea = impactArea;
-    input.impactFontHeight = impactFontHeight;
-    input.inputPeakHold = inputPeakHold;
-    input.outputPeakHold = outputPeakHold;
-    input.logo = &logo;
-    input.grain = &grain;
+    input.bounds = panel.getLocalBounds().toFloat();
+    input.textScale = panel.look.textScale;
+    input.warmthKnob = panel.warmthSlider.getValue();
+    input.mixKnob = panel.mixSlider.getValue();
+    input.outputKnob = panel.outputSlider.getValue();
+    input.motionTime = panel.motionTime;
+    input.advancedView = panel.advancedView;
+    input.selectedGroup = panel.selectedGroup;
+    input.smoothedImpact = panel.smoothedImpact;
+    input.impactArea = panel.impactArea;
+    input.impactFontHeight = panel.impactFontHeight;
+    input.inputPeakHold = panel.inputPeakHold;
+    input.outputPeakHold = panel.outputPeakHold;
+    input.logo = &panel.logo;
+    input.grain = &panel.grain;
     input.rawPalette = raw ("palette");
     input.rawCharacter = raw ("character");
     input.rawBypass = raw ("bypass");
@@ -34,9 +34,13 @@ void Content::paint (juce::Graphics& g)
     input.inputPeak = load (processor.inputPeak);
     input.outputPeak = load (processor.outputPeak);
     input.meters = &processor.meterScope;
-    input.images = &paintImages;
+    input.images = panel.paintImages.isEnabled() ? &panel.paintImages : nullptr;
+    return input;
+}
 
-    paintPanel (g, input);
+void Content::paint (juce::Graphics& g)
+{
+    paintPanel (g, panelPaintInputOf (*this));
 }
 
 void Content::drawMeterRow (juce::Graphics& g, float x, float y, float level, float peakHold, const juce::String& label)

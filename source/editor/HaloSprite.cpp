@@ -4,28 +4,27 @@
 
 #include <cmath>
 
-void HaloSprite::draw (juce::Graphics& g, juce::Rectangle<float> area, float dx, juce::Colour colour, float alpha)
+void HaloSprite::draw (juce::Graphics& g, juce::Rectangle<float> area, float dx, juce::Colour colour)
 {
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto opaque = colour.withAlpha (1.0f);
 
     if (area.isEmpty() || ! (scale > 0.0f) || ! std::isfinite (scale) || ! std::isfinite (dx))
     {
-        fillRadialHalo (g, area.translated (dx, 0.0f), colour.withAlpha (alpha));
+        fillRadialHalo (g, area.translated (dx, 0.0f), colour);
         return;
     }
 
-    if (! image.isValid() || imageArea != area || imageColour != opaque.getARGB() || imageScale != scale)
+    if (! image.isValid() || imageArea != area || imageColour != colour.getARGB() || imageScale != scale)
     {
         const auto device = (area * scale).getSmallestIntegerContainer();
         image = juce::Image (juce::Image::ARGB, device.getWidth(), device.getHeight(), true);
 
         juce::Graphics sprite (image);
         sprite.addTransform (juce::AffineTransform::scale (scale).translated ((float) -device.getX(), (float) -device.getY()));
-        fillRadialHalo (sprite, area, opaque);
+        fillRadialHalo (sprite, area, colour);
 
         imageArea = area;
-        imageColour = opaque.getARGB();
+        imageColour = colour.getARGB();
         imageScale = scale;
         imageOrigin = device.getPosition();
     }
@@ -33,7 +32,6 @@ void HaloSprite::draw (juce::Graphics& g, juce::Rectangle<float> area, float dx,
     const auto slide = (int) std::lround (juce::jlimit (-1.0e6f, 1.0e6f, dx * scale));
     const juce::Graphics::ScopedSaveState saved (g);
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.setOpacity (alpha);
     g.drawImageTransformed (image, juce::AffineTransform::translation ((float) (imageOrigin.x + slide), (float) imageOrigin.y)
                                        .scaled (1.0f / scale));
 }

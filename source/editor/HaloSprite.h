@@ -3,14 +3,15 @@
 #include <juce_graphics/juce_graphics.h>
 
 // One radial halo (fillRadialHalo) kept as an image at the device's resolution and drawn with
-// a plain blit: a halo that only slides or fades then costs a copy instead of a gradient per
-// pixel. A slide is rounded to whole device pixels. The image is made again when the halo's
-// area, colour or the drawing scale changes.
+// a plain blit: a halo that only slides costs a copy instead of a gradient per pixel. The image
+// holds the halo in its own colour and strength, so the blit lays down the gradient's own
+// pixels; only the slide is rounded to whole device pixels. The image is made again when the
+// halo's area or colour or the drawing scale changes.
 class HaloSprite
 {
 public:
-    // Draws fillRadialHalo (area moved right by dx, colour at the given centre alpha).
-    void draw (juce::Graphics& g, juce::Rectangle<float> area, float dx, juce::Colour colour, float alpha);
+    // Draws fillRadialHalo (area moved right by dx, colour).
+    void draw (juce::Graphics& g, juce::Rectangle<float> area, float dx, juce::Colour colour);
 
 private:
     juce::Image image;

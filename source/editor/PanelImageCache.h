@@ -13,7 +13,7 @@
 //   the size, the scale or the palette changes;
 // - the warm image, the fixed image with the two warmth halos on top, made again from the
 //   fixed one when the warmth, character or bypass changes their colour or strength.
-// The halos that slide or fade with the motion time are drawn from sprites.
+// The third halo, the widest of those that slide with the motion time, is drawn from a sprite.
 // The images put the grain, logo, rule and title under the halos instead of over them; at the
 // grain's strength that moves no pixel by more than a level or two.
 class PanelImageCache
@@ -42,8 +42,12 @@ public:
     // cannot take an image pixel for pixel (an empty panel); the caller then paints the layers.
     bool drawBackdrop (juce::Graphics& g, const Backdrop& backdrop);
 
-    // Sprites of the third, fourth and fifth halo.
-    HaloSprite movingHalos[3];
+    // Sprite of the third halo.
+    HaloSprite slidingHalo;
+
+    // Off: the panel paints every layer in place (for measuring what the images save).
+    void setEnabled (bool shouldBeEnabled) noexcept { enabled = shouldBeEnabled; }
+    bool isEnabled() const noexcept { return enabled; }
 
 private:
     struct FixedKey
@@ -72,6 +76,7 @@ private:
         }
     };
 
+    bool enabled = true;
     juce::Image fixedImage, warmImage;
     FixedKey fixedKey;
     WarmKey warmKey;

@@ -18,23 +18,25 @@ void drawText (juce::Graphics& g, const juce::String& text, juce::Rectangle<floa
 }
 
 // The layers that move with the motion time: halos 3, 4 and 5, and in the MAIN view the
-// drifting bands and the arcs around the knob. Halos come from sprites when there are any.
+// drifting bands and the arcs around the knob.
 void paintMovingGlow (juce::Graphics& g, const PanelTone& tone, float t, bool mainView, PanelImageCache* images)
 {
     const auto h = tone.haloAmount;
     const auto halo = tone.halo;
 
-    auto drawHalo = [&] (int index, juce::Rectangle<float> area, float dx, float alpha)
-    {
-        if (images != nullptr)
-            images->movingHalos[index].draw (g, area, dx, halo, alpha);
-        else
-            fillRadialHalo (g, area.translated (dx, 0.0f), halo.withAlpha (alpha));
-    };
+    // The third halo slides with the motion time but keeps its colour: a sprite when there are
+    // images. The fourth changes its strength every frame and is painted as it is.
+    const juce::Rectangle<float> thirdHalo (78.0f, 232.0f, 884.0f, 302.0f);
+    const auto slide = 22.0f * h * std::sin (0.22f * t);
+    const auto thirdColour = halo.withAlpha (0.055f + 0.095f * h);
 
-    drawHalo (0, { 78.0f, 232.0f, 884.0f, 302.0f }, 22.0f * h * std::sin (0.22f * t), 0.055f + 0.095f * h);
-    drawHalo (1, { 251.0f, 258.0f, 538.0f, 234.0f }, 0.0f,
-              0.06f + 0.1f * h + 0.025f * h * (0.5f + 0.5f * std::sin (0.48f * t)));
+    if (images != nullptr)
+        images->slidingHalo.draw (g, thirdHalo, slide, thirdColour);
+    else
+        fillRadialHalo (g, thirdHalo.translated (slide, 0.0f), thirdColour);
+
+    fillRadialHalo (g, { 251.0f, 258.0f, 538.0f, 234.0f },
+                    halo.withAlpha (0.06f + 0.1f * h + 0.025f * h * (0.5f + 0.5f * std::sin (0.48f * t))));
 
     if (mainView)
     {
@@ -78,7 +80,8 @@ void paintMovingGlow (juce::Graphics& g, const PanelTone& tone, float t, bool ma
         }
     }
 
-    drawHalo (2, { 710.0f, 364.0f, 140.0f, 50.0f }, 13.0f * h * std::sin (0.25f * t), 0.04f + 0.12f * h);
+    fillRadialHalo (g, { 710.0f + 13.0f * h * std::sin (0.25f * t), 364.0f, 140.0f, 50.0f },
+                    halo.withAlpha (0.04f + 0.12f * h));
 }
 
 void paintMainLayer (juce::Graphics& g, const PanelTone& tone, float t, float lfoDepth, float envDepth)
