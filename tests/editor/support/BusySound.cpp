@@ -8,7 +8,8 @@ void setBusySound (OxilAudioProcessor& processor)
 {
     const std::pair<const char*, float> values[] = {
         { "warmth", 62.0f }, { "compression", 60.0f }, { "threshold", -24.0f }, { "ott", 60.0f },
-        { "resonance", 70.0f }, { "air", 45.0f }, { "noise", 30.0f }, { "lfoDepth", 45.0f },
+        { "resonance", 90.0f }, { "resSensitivity", 95.0f }, { "resMaxCut", 9.0f }, { "air", 45.0f },
+        { "noise", 30.0f }, { "lfoDepth", 45.0f },
         { "lfoShape", 1.0f }, { "envDepth", -35.0f }, { "envTarget", 6.0f }, { "driveFocus", 30.0f },
         { "motionAmount", 30.0f }, { "width", 130.0f },
     };
@@ -32,7 +33,9 @@ void fillProgrammeBlock (juce::AudioBuffer<float>& block, int blockIndex)
         {
             const auto t = (double) (blockIndex * n + i) / 48000.0;
             const auto swell = 0.5 + 0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * 0.7 * t);
-            data[i] += (float) (0.35 * swell * std::sin (2.0 * juce::MathConstants<double>::pi * 220.0 * t + 0.6 * channel));
+            const auto twoPi = 2.0 * juce::MathConstants<double>::pi;
+            data[i] += (float) (0.35 * swell * std::sin (twoPi * 220.0 * t + 0.6 * channel)
+                                + 0.2 * (1.0 - swell) * std::sin (twoPi * 3150.0 * t));
         }
     }
 }

@@ -4,7 +4,8 @@
 
 // A sound that keeps every visualiser page busy (compression, multiband, de-resonator, air,
 // hiss, LFO and envelope modulation), and a fixed stereo programme to play through it: pink
-// noise with a tone whose level swells, the same block for the same index on every run.
+// noise, a low tone whose level swells and a ringing high one that answers it; the same block
+// for the same index on every run.
 
 void setBusySound (OxilAudioProcessor& processor);
 
