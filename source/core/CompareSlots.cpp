@@ -18,6 +18,7 @@ void OxilAudioProcessor::toggleCompareSlot()
         arriving = compareSlots[(size_t) leaving].createCopy();
 
     endUndoStep();
+    hostViewRefresh.afterValuesChanged();
 }
 
 void OxilAudioProcessor::copyCompareSlot()

@@ -161,6 +161,7 @@ void OxilAudioProcessor::loadFactoryPreset (int index)
     endUndoStep();
 
     currentFactoryPreset.exchange (index);
+    hostViewRefresh.afterValuesChanged();
 }
 
 bool OxilAudioProcessor::isPresetModified() const

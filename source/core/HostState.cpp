@@ -232,4 +232,6 @@ void OxilAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     if (decoded.userPresetActive)
         userPresetValues = decoded.userPresetValues;
+
+    hostViewRefresh.afterStateRestored();
 }

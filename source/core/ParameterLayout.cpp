@@ -1,5 +1,6 @@
 #include "ParameterLayout.h"
 
+#include "FiniteParameters.h"
 #include "ParameterTables.h"
 
 #include <cmath>
@@ -19,7 +20,7 @@ namespace
         if (label != nullptr)
             attributes = attributes.withLabel (label);
 
-        layout.add (std::make_unique<juce::AudioParameterFloat> (
+        layout.add (std::make_unique<FiniteFloatParameter> (
             juce::ParameterID { id, versionHint }, name,
             juce::NormalisableRange<float> (minValue, maxValue, floatInterval, skew),
             defaultValue, attributes));
@@ -28,13 +29,13 @@ namespace
     void addChoice (Layout& layout, const char* id, int versionHint, const char* name,
                     const juce::StringArray& texts, int defaultIndex)
     {
-        layout.add (std::make_unique<juce::AudioParameterChoice> (
+        layout.add (std::make_unique<FiniteChoiceParameter> (
             juce::ParameterID { id, versionHint }, name, texts, defaultIndex));
     }
 
     void addSwitch (Layout& layout, const char* id, int versionHint, const char* name, bool defaultValue)
     {
-        layout.add (std::make_unique<juce::AudioParameterBool> (
+        layout.add (std::make_unique<FiniteBoolParameter> (
             juce::ParameterID { id, versionHint }, name, defaultValue));
     }
 

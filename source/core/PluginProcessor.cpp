@@ -270,8 +270,8 @@ void OxilAudioProcessor::loadUiSettings()
     if (file == nullptr)
         return;
 
-    const auto loaded = UiSettings::fromStored (file->getDoubleValue ("uiSize", 0.85),
-                                                file->getDoubleValue ("uiText", 1.0),
+    const auto loaded = UiSettings::fromStored (readSettingsNumber (*file, "uiSize", 0.85),
+                                                readSettingsNumber (*file, "uiText", 1.0),
                                                 file->getBoolValue ("uiReverseLink", true));
 
     const juce::SpinLock::ScopedLockType lock (uiSettingsLock);

@@ -9,6 +9,7 @@
 #include "../engine/SoundEngine.h"
 #include "../shared/EngineRecords.h"
 #include "../shared/ParameterTables.h"
+#include "HostViewRefresh.h"
 #include "UiSettings.h"
 
 // The object the host drives: one per plug-in instance. Owns the 50 host
@@ -136,6 +137,9 @@ private:
     juce::String userPresetName;
     std::array<float, parameterCount> userPresetValues {};
     std::array<juce::ValueTree, 2> compareSlots;
+
+    // Tells the host, on the message thread, when many values changed at once.
+    HostViewRefresh hostViewRefresh { *this };
 
 public:
     int abActive = 0;

@@ -1,5 +1,9 @@
 #include "SettingsFile.h"
 
+#include "UserPresetFiles.h"
+
+#include <cmath>
+
 juce::PropertiesFile::Options oxilSettingsFileOptions()
 {
     juce::PropertiesFile::Options options;
@@ -31,5 +35,23 @@ juce::File oxilSettingsFileLocation()
 
 std::unique_ptr<juce::PropertiesFile> openOxilSettingsFile()
 {
-    return std::make_unique<juce::PropertiesFile> (oxilSettingsFileLocation(), oxilSettingsFileOptions());
+    const auto location = oxilSettingsFileLocation();
+
+    // Opening a pipe or device to read it would block the host until something
+    // writes to it; only a regular file, or none yet, is ever opened.
+    const bool absent = ! location.exists() && ! location.isSymbolicLink();
+
+    if (! absent && ! isRegularFile (location))
+        return nullptr;
+
+    return std::make_unique<juce::PropertiesFile> (location, oxilSettingsFileOptions());
+}
+
+double readSettingsNumber (const juce::PropertiesFile& file, const juce::String& key, double fallback)
+{
+    if (! file.containsKey (key))
+        return fallback;
+
+    const auto number = parseStoredNumber (file.getValue (key));
+    return number.has_value() && std::isfinite (*number) ? *number : fallback;
 }

@@ -14,5 +14,12 @@ juce::File oxilSettingsFileLocation();
 
 // A fresh file object holding the file's current contents (empty when the file is
 // missing or unreadable). Callers use it and destroy it at once, so each read and
-// write sees what is on disk at that moment.
+// write sees what is on disk at that moment. Null when the path holds anything
+// but a regular file (a pipe, device, folder or link): such a path is neither
+// read nor written, and the in-memory settings hold.
 std::unique_ptr<juce::PropertiesFile> openOxilSettingsFile();
+
+// A number stored under the key, read without JUCE's text parser (which
+// overflows on exponents such as "1e99999999999"). The fallback when the key is
+// missing or its text is not a finite number.
+double readSettingsNumber (const juce::PropertiesFile& file, const juce::String& key, double fallback);

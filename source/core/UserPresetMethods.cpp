@@ -83,6 +83,7 @@ bool OxilAudioProcessor::loadUserPreset (const juce::File& file)
     userPresetName = file.getFileNameWithoutExtension();
     // Taken after the apply: the reference is what the parameters now hold.
     userPresetValues = readCurrentValues();
+    hostViewRefresh.afterValuesChanged();
     return true;
 }
 

@@ -74,4 +74,5 @@ void OxilAudioProcessor::vary (float amount, juce::uint32 seed)
     }
 
     endUndoStep();
+    hostViewRefresh.afterValuesChanged();
 }

@@ -1,97 +1,76 @@
 #include "PluginEditor.h"
 
+#include "PresetMenu.h"
+#include "PresetNameDialog.h"
+#include "PresetStepping.h"
+
 using Content = OxilAudioProcessorEditor::Content;
 
 namespace
 {
 constexpr float varyAmount = 0.12f;
+constexpr int presetMenuMinimumWidth = 230;
 }
 
 void Content::stepPreset (int step)
 {
-    processor.undoManager.beginNewTransaction();
-
-    if (processor.userPresetActive)
-    {
-        const auto files = OxilAudioProcessor::getUserPresetFiles();
-        const int n = files.size();
-
-        if (n > 0)
-        {
-            int current = 0;
-            const auto name = processor.getCurrentPresetName();
-
-            for (int i = 0; i < n; ++i)
-                if (files[i].getFileNameWithoutExtension() == name)
-                    current = i;
-
-            processor.loadUserPreset (files[(n + current + step) % n]);
-            refresh();
-            repaint();
-            return;
-        }
-    }
-
-    const int count = OxilAudioProcessor::getFactoryPresetNames().size();
-
-    if (count > 0)
-        processor.loadFactoryPreset ((count + processor.currentFactoryPreset.load() + step) % count);
-
+    loadNeighbourPreset (processor, step);
     refresh();
     repaint();
 }
 
 void Content::showPresets()
 {
+    auto menuAtOpening = PresetMenuSnapshot::capture (processor);
+    auto menu = buildPresetMenu (menuAtOpening);
+    menu.setLookAndFeel (&look);
+
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&presetButton)
+                                                  .withMinimumWidth (presetMenuMinimumWidth),
+                        [panel = juce::Component::SafePointer<Content> (this),
+                         menuAtOpening = std::move (menuAtOpening)] (int result)
+                        {
+                            handlePresetMenuResult (panel, result, menuAtOpening);
+                        });
 }
 
 void Content::handlePresetMenuResult (juce::Component::SafePointer<Content> panel, int result,
-                                      const juce::Array<juce::File>& userFilesAtOpening)
+                                      const PresetMenuSnapshot& menuAtOpening)
 {
-    if (panel == nullptr || result <= 0)
+    if (panel == nullptr)
         return;
 
-    auto& processor = panel->processor;
-    const int factoryCount = OxilAudioProcessor::getFactoryPresetNames().size();
-
-    if (result <= factoryCount)
-        processor.loadFactoryPreset (result - 1);
-    else if (result >= 1000 && result < 1000 + userFilesAtOpening.size())
-        processor.loadUserPreset (userFilesAtOpening[result - 1000]);
-    else if (result == 2001)
-        processor.saveUserPreset (processor.getCurrentPresetName());
-    else if (result == 2002)
+    switch (applyPresetMenuChoice (panel->processor, menuAtOpening, result, panel->openPresetFolder))
     {
-        panel->askPresetName();
-        return;
-    }
-    else if (result == 2003)
-        processor.deleteUserPreset (OxilAudioProcessor::getUserPresetFolder()
-                                        .getChildFile (processor.getCurrentPresetName() + ".oxilpreset"));
-    else if (result == 2004)
-    {
-        const auto folder = OxilAudioProcessor::getUserPresetFolder();
-        folder.createDirectory();
-        folder.startAsProcess();
-    }
+        case PresetMenuFollowUp::nothing:
+            return;
 
-    panel->refresh();
-    panel->repaint();
+        case PresetMenuFollowUp::askName:
+            panel->askPresetName();
+            return;
+
+        case PresetMenuFollowUp::refresh:
+            panel->refresh();
+            panel->repaint();
+            return;
+    }
 }
 
 void Content::askPresetName()
 {
+    presetNameDialog.show (*this, initialPresetName (processor),
+                           [panel = juce::Component::SafePointer<Content> (this)] (int result, const juce::String& typedName)
+                           {
+                               handlePresetNameResult (panel, result, typedName);
+                           });
 }
 
 void Content::handlePresetNameResult (juce::Component::SafePointer<Content> panel, int result,
-                                      juce::AlertWindow& window)
+                                      const juce::String& typedName)
 {
-    const auto name = window.getTextEditorContents ("name");
-
-    if (panel == nullptr || result != 1 || name.trim().isEmpty())
+    if (panel == nullptr || ! savePresetFromDialog (panel->processor, result, typedName))
         return;
 
-    panel->processor.saveUserPreset (name);
     panel->refresh();
     panel->repaint();
 }

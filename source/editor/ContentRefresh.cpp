@@ -39,11 +39,11 @@ void Content::refresh()
 
     safetyButton.setButtonText (parameterValue (processor, "safety", 0.0f) > 0.5f ? "SAFETY ON" : "SAFETY OFF");
 
-    const int character = (int) parameterValue (processor, "character", 0.0f);
+    const int character = parameterChoice (processor, "character", 0);
     for (int i = 0; i < 3; ++i)
         characterButtons[i].setToggleState (i == character, juce::dontSendNotification);
 
-    look.selectedPalette = (int) parameterValue (processor, "palette", 0.0f);
+    look.selectedPalette = parameterChoice (processor, "palette", 0);
     for (int k = 0; k < 3; ++k)
         paletteButtons[k].setToggleState (look.selectedPalette == k, juce::dontSendNotification);
 

@@ -6,8 +6,10 @@
 #include "ParameterTables.h"
 #include "PluginProcessor.h"
 #include "TextScaling.h"
+#include "UserPresetFiles.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -135,7 +137,14 @@ juce::String DetailControl::formatValue (double value) const
 double DetailControl::parseValue (const juce::String& text) const
 {
     const auto trimmed = text.trim();
-    auto value = trimmed.getDoubleValue();
+
+    // The checked reader, not JUCE's: its exponent arithmetic overflows on text such as
+    // "1e99999999999". Text without a number reads as 0; a number no slider can hold keeps
+    // the current value.
+    auto value = parseStoredNumber (trimmed.initialSectionContainingOnly ("+-.0123456789eE")).value_or (0.0);
+
+    if (! std::isfinite (value) || std::abs (value) > (double) std::numeric_limits<float>::max())
+        return slider.getValue();
 
     if (unit == "Hz" && trimmed.containsAnyOf ("kK"))
         value *= 1000.0;

@@ -4,7 +4,6 @@
 #include "DisplayNumbers.h"
 #include "OxilLook.h"
 #include "Palette.h"
-#include "PanelReadouts.h"
 #include "ParameterReaders.h"
 #include "ScopeDrawing.h"
 #include "TextScaling.h"
@@ -38,11 +37,11 @@ void ModuleScope::fillHistory (float (&history)[historyLength], float value) noe
 
 juce::Colour ModuleScope::accentColour() const
 {
-    const int palette = paletteCodeOf (parameterValue (processor, "palette", 0.0f));
+    const int palette = parameterChoice (processor, "palette", 0);
     const bool bypassed = parameterValue (processor, "bypass", 0.0f) > 0.5f;
     const float amount = bypassed ? 0.0f
                                   : clampedFinite (parameterValue (processor, "warmth", 0.0f) * 0.01f, 0.0f, 1.0f);
-    const int character = characterCodeOf (parameterValue (processor, "character", 0.0f));
+    const int character = parameterChoice (processor, "character", 0);
 
     return warmedAccentColour (palette, amount, character);
 }

@@ -2,6 +2,8 @@
 
 #include "PluginProcessor.h"
 
+#include <cmath>
+
 float parameterValue (const juce::AudioProcessorValueTreeState& tree, const char* id, float fallback)
 {
     if (auto* raw = tree.getRawParameterValue (id))
@@ -23,4 +25,14 @@ bool parameterIsOn (const juce::AudioProcessorValueTreeState& tree, const char* 
 bool parameterIsOn (OxilAudioProcessor& processor, const char* id, bool fallback)
 {
     return parameterIsOn (processor.parameters, id, fallback);
+}
+
+int parameterChoice (OxilAudioProcessor& processor, const char* id, int fallback)
+{
+    const float value = parameterValue (processor, id, (float) fallback);
+
+    if (! (std::abs (value) < 1.0e9f))
+        return fallback;
+
+    return (int) value;
 }

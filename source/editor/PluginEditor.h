@@ -7,10 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "FolderOpener.h"
 #include "ModuleScope.h"
 #include "PanelImageCache.h"
 #include "OxilLook.h"
 #include "PluginProcessor.h"
+#include "PresetMenu.h"
+#include "PresetNameDialog.h"
 
 class DetailControl;
 class ChoiceControl;
@@ -68,9 +71,9 @@ public:
         // Answers of the preset menu, the preset name dialog and the interface menu. They arrive
         // later and may find the panel gone, so they hold the panel only through a safe pointer.
         static void handlePresetMenuResult (juce::Component::SafePointer<Content> panel, int result,
-                                            const juce::Array<juce::File>& userFilesAtOpening);
+                                            const PresetMenuSnapshot& menuAtOpening);
         static void handlePresetNameResult (juce::Component::SafePointer<Content> panel, int result,
-                                            juce::AlertWindow& window);
+                                            const juce::String& typedName);
         static void handleInterfaceMenuResult (juce::Component::SafePointer<Content> panel, int result);
 
         //==========================================================================================
@@ -113,6 +116,11 @@ public:
         double motionTime = 0.0;
         bool advancedView = false;
         int selectedGroup = 0;
+
+        // Shows the user preset folder ("Show Preset Folder"); replaceable.
+        FolderOpener openPresetFolder = makeFileBrowserOpener();
+        // The open preset name dialog, closed with the panel.
+        OpenPresetNameDialog presetNameDialog;
 
         // Images of the layers of the panel's painting that do not change from frame to frame
         // (ContentPaint.cpp).

@@ -5,7 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -167,17 +176,20 @@ TEST_F (SettingsFileTest, SettingsKeptWithoutSaveLeaveTheFileAlone)
 
 TEST_F (SettingsFileTest, DamagedFilesLoadSafeValues)
 {
-    // exact false: only require a finite, in-range result (how JUCE reads such text is its own affair).
-    struct Case { const char* label; juce::String content; bool exact; float size, text; bool link; };
+    // Text that is not a finite number gives the default; a finite number is limited to the range.
+    struct Case { const char* label; juce::String content; float size, text; bool link; };
     const Case cases[] = {
-        { "not xml",       "\x01\x02 this is not a settings file <<<", true,  0.85f, 1.0f, true },
-        { "empty",         "",                                           true,  0.85f, 1.0f, true },
-        { "other root",    "<OXIL_STATE uiSize=\"1.2\"/>",               true,  0.85f, 1.0f, true },
-        { "too large",     propertiesXml ("9", "9", "0"),                true,  1.5f,  1.5f, false },
-        { "words",         propertiesXml ("banana", "apple", "pear"),    true,  0.65f, 0.9f, false },
-        { "beyond float",  propertiesXml ("1e300", "-1e300", "1"),       true,  1.5f,  0.9f, true },
-        { "beyond double", propertiesXml ("1e999", "-1e999", "1"),       false, 0.0f,  0.0f, true },
-        { "not a number",  propertiesXml ("nan", "inf", "1"),            false, 0.0f,  0.0f, true },
+        { "not xml",          "\x01\x02 this is not a settings file <<<",       0.85f, 1.0f,  true },
+        { "empty",            "",                                                0.85f, 1.0f,  true },
+        { "other root",       "<OXIL_STATE uiSize=\"1.2\"/>",                    0.85f, 1.0f,  true },
+        { "too large",        propertiesXml ("9", "9", "0"),                     1.5f,  1.5f,  false },
+        { "words",            propertiesXml ("banana", "apple", "pear"),         0.85f, 1.0f,  false },
+        { "number and words", propertiesXml ("1.2 times", "1.1", "1"),           0.85f, 1.1f,  true },
+        { "beyond float",     propertiesXml ("1e300", "-1e300", "1"),            1.5f,  0.9f,  true },
+        { "beyond double",    propertiesXml ("1e999", "-1e999", "1"),            0.85f, 1.0f,  true },
+        { "huge exponent",    propertiesXml ("1e99999999999", "-1e99999999999", "1"), 0.85f, 1.0f, true },
+        { "tiny exponent",    propertiesXml ("1e-99999999999", "1.3", "1"),     0.65f, 1.3f,  true },
+        { "not a number",     propertiesXml ("nan", "inf", "1"),                 0.85f, 1.0f,  true },
     };
 
     for (const auto& c : cases)
@@ -185,16 +197,7 @@ TEST_F (SettingsFileTest, DamagedFilesLoadSafeValues)
         SCOPED_TRACE (c.label);
         writeSettingsFile (c.content);
         OxilAudioProcessor processor;
-        const auto loaded = processor.getUiSettings();
-
-        if (c.exact)
-        {
-            expectSettings (loaded, c.size, c.text, c.link);
-            continue;
-        }
-
-        EXPECT_TRUE (loaded.uiSize >= 0.65f && loaded.uiSize <= 1.5f) << loaded.uiSize;
-        EXPECT_TRUE (loaded.uiText >= 0.9f && loaded.uiText <= 1.5f) << loaded.uiText;
+        expectSettings (processor.getUiSettings(), c.size, c.text, c.link);
     }
 }
 
@@ -219,4 +222,118 @@ TEST_F (SettingsFileTest, AnUnwritableFileNeverStopsTheProcessor)
     expectSettings (second.getUiSettings(), 0.85f, 1.0f, true);
     second.setUiSettings (make (0.7f, 1.0f, true), true);
     expectSettings (second.getUiSettings(), 0.7f, 1.0f, true);
+}
+
+//==============================================================================
+namespace
+{
+    // Guards a test against blocking forever on a named pipe: if the test has not
+    // finished after a few seconds, something is waiting to read the pipe, so the
+    // guard keeps opening and closing it for writing, which gives that reader an
+    // end of file. finish() says whether it had to.
+    class PipeGuard
+    {
+    public:
+        explicit PipeGuard (const juce::File& pipe)
+            : path (pipe.getFullPathName().toStdString()),
+              thread ([this] { run(); })
+        {
+        }
+
+        ~PipeGuard() { finish(); }
+
+        bool finish()
+        {
+            {
+                const std::lock_guard<std::mutex> lock (mutex);
+                done = true;
+            }
+            wake.notify_all();
+
+            if (thread.joinable())
+                thread.join();
+
+            return released;
+        }
+
+    private:
+        void run()
+        {
+            std::unique_lock<std::mutex> lock (mutex);
+
+            if (wake.wait_for (lock, std::chrono::seconds (10), [this] { return done; }))
+                return;
+
+            while (! done)
+            {
+                const int fd = ::open (path.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                {
+                    ::close (fd);
+                    released = true;
+                }
+                wake.wait_for (lock, std::chrono::milliseconds (20), [this] { return done; });
+            }
+        }
+
+        std::string path;
+        std::mutex mutex;
+        std::condition_variable wake;
+        bool done = false;
+        std::atomic<bool> released { false };
+        std::thread thread;
+    };
+
+    bool isPipe (const juce::File& file)
+    {
+        struct stat info {};
+        return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISFIFO (info.st_mode);
+    }
+}
+
+TEST_F (SettingsFileTest, APipeInPlaceOfTheFileNeverBlocksTheProcessor)
+{
+    ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory().wasOk());
+    ASSERT_EQ (::mkfifo (settingsFile().getFullPathName().toRawUTF8(), 0600), 0);
+
+    PipeGuard guard (settingsFile());
+    {
+        OxilAudioProcessor processor;
+        expectSettings (processor.getUiSettings(), 0.85f, 1.0f, true);
+
+        processor.setUiSettings (make (1.1f, 1.2f, false), true);
+        expectSettings (processor.getUiSettings(), 1.1f, 1.2f, false); // kept in memory
+    }
+    EXPECT_FALSE (guard.finish()) << "the processor waited on the pipe";
+    EXPECT_TRUE (isPipe (settingsFile())) << "the pipe was replaced";
+}
+
+TEST_F (SettingsFileTest, ALinkInPlaceOfTheFileIsNeitherReadNorWritten)
+{
+    // A link to a valid settings file elsewhere, and a link to a pipe.
+    const auto elsewhere = home.getFolder().getChildFile ("elsewhere.settings");
+    ASSERT_TRUE (elsewhere.replaceWithText (propertiesXml ("0.7", "1.4", "0")));
+    const auto pipe = home.getFolder().getChildFile ("pipe");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory().wasOk());
+
+    for (const auto& target : { elsewhere, pipe })
+    {
+        SCOPED_TRACE (target.getFileName());
+        settingsFile().deleteFile();
+        ASSERT_TRUE (target.createSymbolicLink (settingsFile(), true));
+        const auto before = elsewhere.loadFileAsString();
+
+        PipeGuard guard (pipe);
+        {
+            OxilAudioProcessor processor;
+            expectSettings (processor.getUiSettings(), 0.85f, 1.0f, true);
+            processor.setUiSettings (make (1.1f, 1.2f, false), true);
+        }
+        EXPECT_FALSE (guard.finish()) << "the processor waited on the pipe";
+
+        EXPECT_TRUE (settingsFile().isSymbolicLink());
+        EXPECT_EQ (elsewhere.loadFileAsString(), before);
+        EXPECT_TRUE (isPipe (pipe));
+    }
 }

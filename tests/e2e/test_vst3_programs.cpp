@@ -18,33 +18,9 @@ namespace
     constexpr double sampleRate = hostSampleRate;
     constexpr int blockSize = hostBlockSize;
 
-
     class Vst3ProgramsTest : public Vst3BundleTest
     {
     };
-
-
-    // The host hands parameter and program changes to the plug-in's controller
-    // from its message loop; run the loop until the condition holds (or time runs out).
-    template <typename Condition>
-    bool settle (Condition condition)
-    {
-        for (int attempt = 0; attempt < 100 && ! condition(); ++attempt)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        return condition();
-    }
-
-    // One block of quiet noise, so the instance takes queued parameter changes.
-    void processOneBlock (juce::AudioPluginInstance& instance)
-    {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::Random random (7);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < blockSize; ++i)
-                buffer.setSample (ch, i, (random.nextFloat() - 0.5f) * 0.1f);
-        juce::MidiBuffer midi;
-        instance.processBlock (buffer, midi);
-    }
 }
 
 TEST_F (Vst3ProgramsTest, HostSeesTheFactoryPresetsAsPrograms)
@@ -108,4 +84,50 @@ TEST_F (Vst3ProgramsTest, SelectingAProgramLoadsItAndTheStateCarriesIt)
         EXPECT_NEAR (c[i]->getValue(), b[i]->getValue(), 1.0e-6f) << b[i]->getName (100);
 
     first->releaseResources();
+}
+
+TEST_F (Vst3ProgramsTest, HostParametersFollowEveryProgramChange)
+{
+    auto instance = createInstance();
+    auto reference = createInstance();
+    ASSERT_NE (instance, nullptr);
+    ASSERT_NE (reference, nullptr);
+
+    const auto& hosted = instance->getParameters();
+    const auto& expected = reference->getParameters();
+    ASSERT_GE (hosted.size(), 50);
+
+    const auto matchesReference = [&]
+    {
+        for (int i = 0; i < 50; ++i)
+            if (std::abs (hosted[i]->getValue() - expected[i]->getValue()) > 1.0e-6f)
+                return false;
+        return true;
+    };
+
+    // Each program in turn: the plug-in's own state says what it now holds, a
+    // second instance restored from that state shows it, and the host's view
+    // of the first instance must come to show the same without any processing.
+    for (int program = 0; program < 62; ++program)
+    {
+        SCOPED_TRACE (expectedProgramNames[program]);
+        instance->setCurrentProgram (program);
+        settle ([&] { return instance->getCurrentProgram() == program; });
+
+        juce::MemoryBlock state;
+        instance->getStateInformation (state);
+        reference->setStateInformation (state.getData(), (int) state.getSize());
+        ASSERT_EQ (reference->getCurrentProgram(), program);
+
+        settle (matchesReference);
+
+        for (int i = 0; i < 50; ++i)
+            EXPECT_NEAR (hosted[i]->getValue(), expected[i]->getValue(), 1.0e-6f) << hosted[i]->getName (100);
+    }
+
+    // Anchors from the table itself: Parallel Smash holds Mix at 50 and Drive at 94.
+    instance->setCurrentProgram (29);
+    settle ([&] { return std::abs (findParameter (*instance, "Mix")->getValue() - 0.5f) < 1.0e-4f; });
+    EXPECT_NEAR (findParameter (*instance, "Mix")->getValue(), 0.5f, 1.0e-4f);
+    EXPECT_NEAR (findParameter (*instance, "Drive")->getValue(), 0.94f, 1.0e-4f);
 }

@@ -140,8 +140,7 @@ TEST_F (ContentInventoryTest, SwitchesAndMainSlidersAreBoundToTheirParameters)
             // And the other way: a click writes the parameter.
             button->setToggleState (false, juce::dontSendNotification);
             button->triggerClick();
-            runMessageLoop (30);
-            EXPECT_GT (rawValue (row.parameter), 0.5f);
+            EXPECT_TRUE (runMessageLoopUntil ([&] { return rawValue (row.parameter) > 0.5f; }, 3000));
         }
         else if (auto* slider = dynamic_cast<juce::Slider*> (component))
         {
@@ -267,7 +266,7 @@ TEST_F (ContentInventoryTest, PanelStartsInMainWithDriveAndEveryPressReachesIt)
     setPlainValue ("warmth", 60.0f);
     clickOn (card->getSlider());
     setPlainValue ("warmth", 70.0f);
-    runMessageLoop (150); // the timer's refresh enables the undo button
+    panel.refresh(); // as the timer does: the undo button becomes enabled
     clickOn (panel.undoButton);
     EXPECT_NEAR (rawValue ("warmth"), 60.0f, 0.01f);
 }

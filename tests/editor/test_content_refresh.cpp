@@ -209,9 +209,8 @@ TEST_F (ContentRefreshTest, CharacterAndPaletteClicksRepaintThePanel)
         SCOPED_TRACE (button->getName().toStdString());
         counter.paints = 0;
         clickOn (*button);
-        runMessageLoop (100);
         // The halo colour follows character and palette, so the whole panel is drawn again.
-        EXPECT_GT (counter.paints, 0);
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return counter.paints > 0; }, 3000));
     }
 
     p.removeChildComponent (&counter);

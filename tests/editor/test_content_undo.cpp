@@ -19,8 +19,8 @@ protected:
         parameter->endChangeGesture();
     }
 
-    // Lets the editor's timer refresh the buttons, as it does while the window shows.
-    void tick() { runMessageLoop (100); }
+    // What the editor's timer does while the window shows: the buttons follow the history.
+    void tick() { content().refresh(); }
 };
 } // namespace
 

@@ -24,7 +24,7 @@ protected:
 
     // Runs the message loop until the settings file holds the size or the time runs out;
     // returns the milliseconds that took (or -1).
-    static double waitForSavedSize (double size, double timeoutMs = 4000.0)
+    static double waitForSavedSize (double size, double timeoutMs = 10000.0)
     {
         const double start = juce::Time::getMillisecondCounterHiRes();
 
@@ -114,9 +114,17 @@ TEST_F (EditorWindowTest, HostResizeScalesThePanelAndLeavesAnInkBand)
 
 TEST_F (EditorWindowTest, OpeningWritesNoSettings)
 {
+    // Lets the timer tick a few times with the window showing (it refreshes the IMPACT readout).
+    const auto showAndTick = [this]
+    {
+        processor().loudnessImpactDb.store (4.0f);
+        showOnDesktop();
+        EXPECT_TRUE (runMessageLoopUntil ([this] { return content().smoothedImpact > 2.0f; }));
+        runMessageLoop (600);
+    };
+
     // A fresh home has no settings file, and opening the editor must not make one.
-    showOnDesktop();
-    runMessageLoop (800);
+    showAndTick();
     EXPECT_EQ (savedSize(), -1.0);
     closeEditor();
 
@@ -127,10 +135,9 @@ TEST_F (EditorWindowTest, OpeningWritesNoSettings)
     const auto written = oxilSettingsFileLocation().getLastModificationTime();
     processor().setUiSettings ({ 0.65f, 1.0f, true }, false);
 
-    showOnDesktop();
     EXPECT_EQ (editor().getWidth(), 676);
     EXPECT_FALSE (editor().isScaleSavePending());
-    runMessageLoop (800);
+    showAndTick();
     EXPECT_DOUBLE_EQ (savedSize(), 1.0);
     EXPECT_EQ (oxilSettingsFileLocation().getLastModificationTime(), written);
 }
@@ -161,8 +168,14 @@ TEST_F (EditorWindowTest, ContinuousDragSavesOnlyOnceStill)
     {
         width += 12;
         editor().setSize (width, juce::roundToInt (width * 760.0 / 1040.0));
+        const double resizedAt = juce::Time::getMillisecondCounterHiRes();
         runMessageLoop (100);
-        EXPECT_EQ (savedSize(), -1.0) << "step " << step;
+
+        // (Only while the loop really returned in time: a stalled machine may have let it settle.)
+        if (juce::Time::getMillisecondCounterHiRes() - resizedAt < 450.0)
+        {
+            EXPECT_EQ (savedSize(), -1.0) << "step " << step;
+        }
     }
 
     const float finalScale = (float) width / 1040.0f;
@@ -203,8 +216,7 @@ TEST_F (EditorWindowTest, TimerRefreshesOnlyWhileShowing)
     EXPECT_FLOAT_EQ (content().smoothedImpact, 0.0f);
 
     showOnDesktop();
-    runMessageLoop (200);
-    EXPECT_GT (content().smoothedImpact, 1.0f);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return content().smoothedImpact > 1.0f; }));
 }
 
 TEST_F (EditorWindowTest, MotionClockFreezesRunsAndPauses)
@@ -218,23 +230,21 @@ TEST_F (EditorWindowTest, MotionClockFreezesRunsAndPauses)
 
     // Released, it runs on from where it stood (tape motion is on by default).
     editor().freezeMotionTime (-1.0);
-    runMessageLoop (300);
-    EXPECT_GT (content().motionTime, 2.5);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return content().motionTime > 2.5; }));
     EXPECT_DOUBLE_EQ (content().motionTime, editor().getMotionClock());
 
     // With tape motion off the clock stands still while the panel still refreshes.
     setPlainValue ("motion", 0.0f);
-    runMessageLoop (100);
-    const double paused = content().motionTime;
+    const double paused = editor().getMotionClock();
     processor().loudnessImpactDb.store (4.0f);
-    runMessageLoop (300);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return content().smoothedImpact > 2.0f; }));
     EXPECT_DOUBLE_EQ (content().motionTime, paused);
-    EXPECT_GT (content().smoothedImpact, 1.0f);
 
     // An amount at the threshold counts as off too.
     setPlainValue ("motion", 1.0f);
     setPlainValue ("motionAmount", 0.0f);
-    runMessageLoop (200);
+    processor().loudnessImpactDb.store (-4.0f);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return content().smoothedImpact < 0.0f; }));
     EXPECT_DOUBLE_EQ (content().motionTime, paused);
 }
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 const char* idOf (const CardEntry& entry)
@@ -205,6 +207,12 @@ TEST_F (CardTest, TypedValuesGoThroughTheValueBoxToTheParameter)
     auto& hz = detailCard ("midFreq");
     EXPECT_DOUBLE_EQ (hz.parseValue (" 2.5k "), 2500.0);
     EXPECT_DOUBLE_EQ (hz.parseValue ("abc"), 0.0);
+
+    // Numbers that overflow JUCE's own parser keep the current value; tiny ones read as 0.
+    const auto current = hz.getSlider().getValue();
+    for (const auto* text : { "1e99999999999", "-1e99999999999", "1e400" })
+        EXPECT_DOUBLE_EQ (hz.parseValue (text), current) << text;
+    EXPECT_DOUBLE_EQ (hz.parseValue ("1e-99999999999"), 0.0);
 }
 
 TEST_F (CardTest, SliderCardAndParameterFollowEachOther)
@@ -323,4 +331,13 @@ TEST_F (CardTest, ParameterReadersUseFallbacksAndAStrictHalf)
     EXPECT_TRUE (parameterIsOn (processor(), "drive", false));
 
     EXPECT_TRUE (parameterIsOn (processor(), "safety", false)) << "a switch that defaults to on";
+
+    // Choice codes truncate; unknown IDs and values that are no number give the fallback.
+    EXPECT_EQ (parameterChoice (processor(), "noSuchParameter", 4), 4);
+    setPlainValue ("drive", 2.9f);
+    EXPECT_EQ (parameterChoice (processor(), "drive", 0), 2);
+    processor().parameters.getRawParameterValue ("drive")->store (std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ (parameterChoice (processor(), "drive", 1), 1);
+    processor().parameters.getRawParameterValue ("drive")->store (3.0e38f);
+    EXPECT_EQ (parameterChoice (processor(), "drive", 1), 1);
 }

@@ -75,3 +75,14 @@ juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instanc
             return parameter;
     return nullptr;
 }
+
+void processOneBlock (juce::AudioPluginInstance& instance)
+{
+    juce::AudioBuffer<float> buffer (2, hostBlockSize);
+    juce::Random random (7);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < hostBlockSize; ++i)
+            buffer.setSample (ch, i, (random.nextFloat() - 0.5f) * 0.1f);
+    juce::MidiBuffer midi;
+    instance.processBlock (buffer, midi);
+}

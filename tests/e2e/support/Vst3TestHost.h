@@ -50,3 +50,17 @@ private:
 
 // The host parameter with this name, or null.
 juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name);
+
+// The host hands parameter and program changes to the plug-in's controller from
+// its message loop; runs the loop until the condition holds or about two seconds
+// have passed, and returns the condition.
+template <typename Condition>
+bool settle (Condition condition)
+{
+    for (int attempt = 0; attempt < 100 && ! condition(); ++attempt)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    return condition();
+}
+
+// One block of quiet noise, so the instance takes the host's queued parameter changes.
+void processOneBlock (juce::AudioPluginInstance& instance);

@@ -35,6 +35,21 @@ void EditorFixture::runMessageLoop (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
+bool EditorFixture::runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() - start > timeoutMs)
+            return false;
+
+        runMessageLoop (10);
+    }
+
+    return true;
+}
+
 void EditorFixture::clickOn (juce::Component& component)
 {
     if (! editor().isOnDesktop())

@@ -3,6 +3,7 @@
 #include "PluginEditor.h"
 #include "ProcessorFixture.h"
 
+#include <functional>
 #include <memory>
 
 // A processor under a temporary home with the plug-in's editor on top of it. The editor is
@@ -24,6 +25,10 @@ protected:
 
     // Runs the message loop for a while, so timers and asynchronous calls happen.
     static void runMessageLoop (int milliseconds);
+
+    // Runs the message loop until the condition holds (true) or the time runs out (false). On a
+    // busy machine timer ticks come late, so tests wait for what they expect rather than a time.
+    static bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs = 10000);
 
     // Clicks the middle of a component through the editor's window (shown on the desktop first).
     void clickOn (juce::Component& component);
