@@ -185,6 +185,7 @@ TEST_F (ContentPaintTest, AFrozenMotionClockHoldsThePictureAndAnotherTimeMovesIt
     {
         SCOPED_TRACE (view);
         editor().freezeMotionTime (2.5);
+        runMessageLoop (150); // lets the pointer's hover on the newly shown controls settle
         const auto first = renderPanel (1.0f);
 
         runMessageLoop (150); // timer ticks pass; a frozen clock neither refreshes nor repaints
