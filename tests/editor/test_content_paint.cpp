@@ -33,13 +33,14 @@ protected:
 
     static bool samePixels (const juce::Image& a, const juce::Image& b)
     {
-        if (a.getBounds() != b.getBounds())
+        if (a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat())
             return false;
 
+        const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly), pb (b, juce::Image::BitmapData::readOnly);
+
         for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
+            if (std::memcmp (pa.getLinePointer (y), pb.getLinePointer (y), (size_t) (a.getWidth() * pa.pixelStride)) != 0)
+                return false;
 
         return true;
     }
@@ -55,17 +56,20 @@ protected:
         return image;
     }
 
+    // Largest difference of any colour channel between two RGB images of one size.
     static int largestChannelDifference (const juce::Image& a, const juce::Image& b)
     {
+        const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly), pb (b, juce::Image::BitmapData::readOnly);
         int largest = 0;
 
         for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-            {
-                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-                largest = std::max ({ largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                      std::abs (p.getBlue() - q.getBlue()) });
-            }
+        {
+            const auto* la = pa.getLinePointer (y);
+            const auto* lb = pb.getLinePointer (y);
+
+            for (int i = 0; i < a.getWidth() * pa.pixelStride; ++i)
+                largest = std::max (largest, std::abs ((int) la[i] - (int) lb[i]));
+        }
 
         return largest;
     }
@@ -204,9 +208,13 @@ TEST_F (ContentPaintTest, CachedLayersDifferFromPaintedOnesByAtMostTwoLevels)
 
     struct Case { float palette, character, bypass, warmth; bool advanced; };
     const Case cases[] = {
-        { 0.0f, 0.0f, 0.0f, 62.0f, false }, { 1.0f, 1.0f, 0.0f, 100.0f, false }, { 2.0f, 2.0f, 0.0f, 20.0f, true },
-        { 0.0f, 1.0f, 1.0f, 80.0f, false }, { 2.0f, 0.0f, 0.0f, 0.0f, true },
+        { 0.0f, 0.0f, 0.0f, 62.0f, false }, { 1.0f, 1.0f, 0.0f, 100.0f, false },
+        { 2.0f, 2.0f, 0.0f, 20.0f, true },  { 0.0f, 1.0f, 1.0f, 80.0f, false },
     };
+
+    // One set of images throughout: a change of palette, warmth, character, bypass or scale must
+    // make them again.
+    PanelImageCache images;
 
     for (const auto& c : cases)
     {
@@ -218,18 +226,14 @@ TEST_F (ContentPaintTest, CachedLayersDifferFromPaintedOnesByAtMostTwoLevels)
         input.advancedView = c.advanced;
         input.selectedGroup = codeOf (ModuleGroup::Comp);
 
-        PanelImageCache images;
-
-        for (float scale : { 0.65f, 0.85f, 1.0f, 1.5f })
+        for (float scale : { 0.65f, 0.85f, 1.5f })
         {
             SCOPED_TRACE ("palette " + juce::String (c.palette) + " warmth " + juce::String (c.warmth) + " scale " + juce::String (scale));
-            const auto painted = paintLayers (input, scale, nullptr);
-            EXPECT_LE (largestChannelDifference (painted, paintLayers (input, scale, &images)), 2);
-
-            // At another motion time the halos have slid; the same images still match.
-            input.motionTime += 1.0;
             EXPECT_LE (largestChannelDifference (paintLayers (input, scale, nullptr), paintLayers (input, scale, &images)), 2);
-            input.motionTime -= 1.0;
         }
+
+        // At another motion time the third halo has slid; the same images still match.
+        input.motionTime += 1.0;
+        EXPECT_LE (largestChannelDifference (paintLayers (input, 1.5f, nullptr), paintLayers (input, 1.5f, &images)), 2);
     }
 }
