@@ -17,26 +17,29 @@ void drawText (juce::Graphics& g, const juce::String& text, juce::Rectangle<floa
     drawScaledText (g, text, area, height, colour, justification, kerning, styleFlags);
 }
 
-// The layers that move with the motion time: halos 3, 4 and 5, and in the MAIN view the
-// drifting bands and the arcs around the knob.
-void paintMovingGlow (juce::Graphics& g, const PanelTone& tone, float t, bool mainView, PanelImageCache* images)
+// The third halo slides with the motion time but keeps its colour: a sprite when there are
+// images. The fourth breathes with the motion time and is painted as it is.
+void paintMovingHalos (juce::Graphics& g, const PanelTone& tone, float t, PanelImageCache* images)
+{
+    const auto h = tone.haloAmount;
+    const juce::Rectangle<float> area (78.0f, 232.0f, 884.0f, 302.0f);
+    const auto slide = 22.0f * h * std::sin (0.22f * t);
+    const auto colour = tone.halo.withAlpha (0.055f + 0.095f * h);
+
+    if (images != nullptr)
+        images->slidingHalo.draw (g, area, slide, colour);
+    else
+        fillRadialHalo (g, area.translated (slide, 0.0f), colour);
+
+    fillRadialHalo (g, { 251.0f, 258.0f, 538.0f, 234.0f },
+                    tone.halo.withAlpha (0.06f + 0.1f * h + 0.025f * h * (0.5f + 0.5f * std::sin (0.48f * t))));
+}
+
+// In the MAIN view the drifting bands and the arcs around the knob, then the fifth halo.
+void paintDriftingLayers (juce::Graphics& g, const PanelTone& tone, float t, bool mainView)
 {
     const auto h = tone.haloAmount;
     const auto halo = tone.halo;
-
-    // The third halo slides with the motion time but keeps its colour: a sprite when there are
-    // images. The fourth changes its strength every frame and is painted as it is.
-    const juce::Rectangle<float> thirdHalo (78.0f, 232.0f, 884.0f, 302.0f);
-    const auto slide = 22.0f * h * std::sin (0.22f * t);
-    const auto thirdColour = halo.withAlpha (0.055f + 0.095f * h);
-
-    if (images != nullptr)
-        images->slidingHalo.draw (g, thirdHalo, slide, thirdColour);
-    else
-        fillRadialHalo (g, thirdHalo.translated (slide, 0.0f), thirdColour);
-
-    fillRadialHalo (g, { 251.0f, 258.0f, 538.0f, 234.0f },
-                    halo.withAlpha (0.06f + 0.1f * h + 0.025f * h * (0.5f + 0.5f * std::sin (0.48f * t))));
 
     if (mainView)
     {
@@ -158,13 +161,16 @@ void paintPanel (juce::Graphics& g, const PanelPaintInput& input)
 
     if (input.images != nullptr && input.images->drawBackdrop (g, backdrop))
     {
-        paintMovingGlow (g, tone, t, ! input.advancedView, input.images);
+        paintMovingHalos (g, tone, t, input.images);
+        paintDriftingLayers (g, tone, t, ! input.advancedView);
     }
     else
     {
+        // Every layer in its place: halos 1 to 6 in order, then the texture.
         PanelImageCache::paintBase (g, backdrop);
         PanelImageCache::paintWideHalo (g, backdrop);
-        paintMovingGlow (g, tone, t, ! input.advancedView, nullptr);
+        paintMovingHalos (g, tone, t, nullptr);
+        paintDriftingLayers (g, tone, t, ! input.advancedView);
         PanelImageCache::paintSideHalo (g, backdrop);
         PanelImageCache::paintTexture (g, backdrop);
     }
