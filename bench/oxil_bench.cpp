@@ -74,6 +74,10 @@ struct OversamplingFloor
 
     OversamplingFloor() { oversampler.initProcessing ((size_t) preparedMaximum); }
 
+    // Kept out of line so that instruction-count profilers (callgrind) show the floor's own total.
+#if defined(__GNUC__)
+    __attribute__ ((noinline))
+#endif
     void process (juce::AudioBuffer<float>& buffer)
     {
         const juce::ScopedNoDenormals noDenormals; // as the engine does, so both pay the same

@@ -16,6 +16,17 @@ OXIL_TEST_PACKAGES=(
     xvfb xauth
 )
 
+# The Windows cross build (scripts/build-windows.sh) and its tests under Wine.
+# dpkg-dev unpacks the Debian source packages of libpng and libjpeg; Ninja builds the
+# test targets side by side.
+OXIL_WINDOWS_PACKAGES=(
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+    libz-mingw-w64-dev dpkg-dev ninja-build
+)
+OXIL_WINDOWS_TEST_PACKAGES=(
+    wine wine64
+)
+
 oxil_install_packages() {
     local missing=()
     local pkg

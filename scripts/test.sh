@@ -24,3 +24,6 @@ fi
 if [ -x "$build/bench/oxil_editor_bench" ]; then
     "$build/bench/oxil_editor_bench" --quick
 fi
+
+# The 64-bit Windows build: engine and end-to-end tests cross-built and run under Wine.
+bash "$root/scripts/test-windows.sh"

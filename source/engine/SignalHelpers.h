@@ -62,6 +62,13 @@ inline float dbToGain (float dB) noexcept
     return std::pow (10.0f, dB * 0.05f);
 }
 
+// One step of a follower that moves toward input with one coefficient while rising and
+// another while falling (level += (input - level) * coefficient).
+inline float follow (float level, float input, float riseCoefficient, float fallCoefficient) noexcept
+{
+    return level + (input - level) * (input > level ? riseCoefficient : fallCoefficient);
+}
+
 // Factor that makes the saturation curve for drive gain g pass through 0.25 at
 // an input of 0.25. Tends to 1 as g falls to 0 (returned exactly at g = 0).
 inline float saturationNormaliser (float g) noexcept

@@ -168,13 +168,13 @@ void SoundEngine::reset() noexcept
         for (auto& section : stage)
             section = Biquad {};
 
+    for (auto& detectors : resonanceDetectors)
+        detectors = QuadBiquad {};
+
     for (int band = 0; band < 5; ++band)
     {
         for (int c = 0; c < 2; ++c)
-        {
-            resonanceDetectors[band][c] = Biquad {};
             resonanceNotches[band][c] = Biquad {};
-        }
 
         resonanceBandLevels[band] = 0.0f;
         resonanceCutDb[band] = 0.0f;

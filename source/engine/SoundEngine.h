@@ -4,6 +4,7 @@
 #include "ControlFrame.h"
 #include "EngineRecords.h"
 #include "KWeightingFilter.h"
+#include "QuadBiquad.h"
 #include "StageShortcuts.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -20,9 +21,11 @@
 //   1. control pass, per sample: smoothers -> ControlFrame, sanitised input copy, envelope,
 //      transient detector, drive focus, LFO, modulation routing;
 //   2. oversampled pass over the whole piece: the saturation residual (8x);
-//   3. base-rate pass, per sample: tone, lookahead, dynamics, clarity, space, output.
+//   3. base-rate pass: tone, lookahead, dynamics, clarity, space, output, stage by stage over
+//      runs of up to 16 samples (the samples of one coefficient refresh).
 // Coefficient design (the 16-sample refresh, the fixed coefficients of prepare) is kept
-// apart from the per-sample stage functions.
+// apart from the stage functions. The per-sample arithmetic uses four-lane registers
+// (Float4.h) and fast transcendental functions (FastMath.h).
 class SoundEngine
 {
 public:
@@ -56,13 +59,23 @@ public:
     float readWowDelayForTest (int channel, float delaySamples) const noexcept { return readWowDelay (channel, delaySamples); }
 
 private:
-    // ---- Chain signals of one base-rate sample, index 0 left, 1 right --------------------------
-    struct ChainSample
+    // ---- Chain signals of a run of base-rate samples ------------------------------------------
+    // The base-rate pass goes stage by stage over runs of at most 16 samples, the samples between
+    // two coefficient refreshes: each stage's loop then waits only on its own states. Index 0
+    // left, 1 right.
+    static constexpr int maxRunLength = 16;
+
+    struct ChainRun
     {
-        float detect[2] {};     // undelayed tone output: what the compressor and multiband detectors see
-        float audio[2] {};      // the heard signal, passed from stage to stage
-        float dry[2] {};        // dry reference: the lookahead-delayed aligned dry input
-        float matchedDry[2] {}; // dry reference delayed by wowBaseDelay (gain match, delta)
+        int start;                             // the run's first sample within the piece
+        int length;
+        float aligned[2][maxRunLength];        // dry input delayed by the oversampler's latency
+        float detect[2][maxRunLength];         // undelayed tone output: what the compressor and multiband detectors see
+        float audio[2][maxRunLength];          // the heard signal, passed from stage to stage
+        float dry[2][maxRunLength];            // dry reference: the lookahead-delayed aligned dry input
+        float matchedDry[2][maxRunLength];     // dry reference delayed by wowBaseDelay (gain match, delta)
+        float share[maxRunLength];             // wet share K of each sample
+        float matchDb[maxRunLength];           // gain-match correction applied to each sample
     };
 
     // ---- Block processing and control pass (SoundEngine.cpp, SoundEngineControlPass.cpp) -----
@@ -88,39 +101,48 @@ private:
 
     // ---- Base-rate pass (SoundEngineChunk.cpp calls the stages in this order) -----------------
     void runBaseRatePass (juce::AudioBuffer<float>& buffer, int startSample, int numSamples, int usedChannels) noexcept;
-    void runCoefficientSchedule (const ControlFrame& frame) noexcept;
+    int beginRun (int pieceIndex, int remaining) noexcept; // refreshes when due; the run's length
     void refreshCoefficients (const ControlFrame& frame) noexcept;
+    const ControlFrame& frameOf (const ChainRun& run, int i) const noexcept { return controlFrames[(size_t) (run.start + i)]; }
 
     // Tone, lookahead and dynamics (SoundEngineDynamics.cpp)
     void refreshToneAndDynamicsCoefficients (const ControlFrame& frame) noexcept;
-    void alignDry (const juce::AudioBuffer<float>& buffer, int bufferIndex, int usedChannels, float aligned[2]) noexcept;
-    void applyToneFilters (int pieceIndex, const float aligned[2], ChainSample& s) noexcept;
-    void runLookahead (const float aligned[2], ChainSample& s) noexcept;
-    void applyCompressor (const ControlFrame& frame, ChainSample& s) noexcept;
-    void applyMultiband (const ControlFrame& frame, ChainSample& s) noexcept;
+    void alignDry (const juce::AudioBuffer<float>& buffer, int bufferStart, int usedChannels, ChainRun& run) noexcept;
+    void applyToneFilters (ChainRun& run) noexcept;
+    void runLookahead (ChainRun& run) noexcept;
+    void applyCompressor (ChainRun& run) noexcept;
+    void applyMultiband (ChainRun& run) noexcept;
     static float bandLevelFromMeanSquare (float meanSquare) noexcept; // dB; the display's band level
 
     // De-resonator and air (SoundEngineClarity.cpp)
     void refreshClarityCoefficients (const ControlFrame& frame) noexcept;
-    void detectResonances (const ControlFrame& frame, const ChainSample& s) noexcept;
-    void applyNotchesAndAir (ChainSample& s) noexcept;
+    void detectResonances (ChainRun& run) noexcept;
+    void applyNotchesAndAir (ChainRun& run) noexcept;
 
     // Width, hiss, mix, wow and flutter (SoundEngineSpace.cpp)
     static float wetShare (const ControlFrame& frame) noexcept;
-    void applyWidth (const ControlFrame& frame, ChainSample& s) noexcept;
-    void addHiss (const ControlFrame& frame, ChainSample& s) noexcept;
-    void applyMix (float share, ChainSample& s) noexcept;
-    void applyWowFlutter (const ControlFrame& frame, float share, ChainSample& s) noexcept;
+    void applyWidth (ChainRun& run) noexcept;
+    void addHiss (ChainRun& run) noexcept;
+    void applyMix (ChainRun& run) noexcept;
+    void applyWowFlutter (ChainRun& run) noexcept;
     float readWowDelay (int channel, float delaySamples) const noexcept;
+    struct WowReadPoint
+    {
+        int index[4]; // ring positions of the four neighbours, oldest first
+        float frac;
+    };
+    WowReadPoint wowReadPoint (int writeIndex, float delaySamples) const noexcept;
+    static float interpolateWow (const std::vector<float>& ring, const WowReadPoint& point) noexcept;
     float nextNoise() noexcept;
 
     // Gain match, output, peak safety, scope (SoundEngineOutput.cpp)
-    float applyGainMatch (const ControlFrame& frame, float share, ChainSample& s) noexcept;
-    void applyOutputGain (const ControlFrame& frame, float matchDb, float volumeGain, ChainSample& s) noexcept;
-    void applyPeakSafety (const ControlFrame& frame, float share, ChainSample& s) noexcept;
-    void writeOutput (juce::AudioBuffer<float>& buffer, int bufferIndex, int usedChannels, const ChainSample& s) noexcept;
-    void writeScope (int pieceIndex, const ChainSample& s) noexcept;
-    void advanceSampleClocks() noexcept;
+    void applyGainMatch (ChainRun& run) noexcept;
+    static bool loudnessGateOpen (double dryMeanSquare, double wetMeanSquare) noexcept;
+    void updateLoudnessImpactMeter() noexcept;
+    void applyOutputGain (ChainRun& run) noexcept;
+    void applyPeakSafety (ChainRun& run) noexcept;
+    void writeOutput (juce::AudioBuffer<float>& buffer, int bufferStart, int usedChannels, const ChainRun& run) noexcept;
+    void writeScope (const ChainRun& run) noexcept;
 
 public:
     // ---- Meters, rate, sizes and ring indices -------------------------------------------------
@@ -172,7 +194,9 @@ private:
 
     // ---- Second-order sections [stage or band][channel] ---------------------------------------
     Biquad toneFilters[4][2];        // low shelf, peak, high shelf, air high shelf
-    Biquad resonanceDetectors[5][2]; // band-pass detectors
+    // Band-pass detectors in lanes: [0] bands 0-3 of the left channel, [1] bands 0-3 of the
+    // right, [2] band 4 left and right (lanes 0 and 1).
+    QuadBiquad resonanceDetectors[3];
     Biquad resonanceNotches[5][2];   // peaking cuts
 
     // ---- Dynamics and detector states ---------------------------------------------------------

@@ -13,59 +13,67 @@ void SoundEngine::processChunk (juce::AudioBuffer<float>& buffer, int startSampl
     runBaseRatePass (buffer, startSample, numSamples, usedChannels);
 }
 
+// Stage by stage over runs of samples that share one coefficient design. Every stage reads
+// only its own states and what the stages before it left in the run, so the order of the
+// stages within a sample is kept; the host input is read (alignDry) before the output
+// overwrites it (writeOutput).
 void SoundEngine::runBaseRatePass (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
                                    int usedChannels) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const ControlFrame& frame = controlFrames[(size_t) i];
-        const int bufferIndex = startSample + i;
+    ChainRun run;
 
-        runCoefficientSchedule (frame);
+    for (run.start = 0; run.start < numSamples; run.start += run.length)
+    {
+        run.length = beginRun (run.start, numSamples - run.start);
+        const int bufferStart = startSample + run.start;
+
+        for (int i = 0; i < run.length; ++i)
+            run.share[i] = wetShare (frameOf (run, i));
 
         // Tone, lookahead and dynamics.
-        ChainSample s;
-        float aligned[2];
-        alignDry (buffer, bufferIndex, usedChannels, aligned);
-        applyToneFilters (i, aligned, s);
-        runLookahead (aligned, s);
-        applyCompressor (frame, s);
-        applyMultiband (frame, s);
+        alignDry (buffer, bufferStart, usedChannels, run);
+        applyToneFilters (run);
+        runLookahead (run);
+        applyCompressor (run);
+        applyMultiband (run);
 
         // Clarity.
-        detectResonances (frame, s);
-        applyNotchesAndAir (s);
+        detectResonances (run);
+        applyNotchesAndAir (run);
 
         // Space.
-        const float share = wetShare (frame);
-        applyWidth (frame, s);
-        addHiss (frame, s);
-        applyMix (share, s);
-        applyWowFlutter (frame, share, s);
+        applyWidth (run);
+        addHiss (run);
+        applyMix (run);
+        applyWowFlutter (run);
 
         // Output.
-        const float matchDb = applyGainMatch (frame, share, s);
-        applyOutputGain (frame, matchDb, volumeGains[(size_t) i], s);
-        applyPeakSafety (frame, share, s);
-        writeOutput (buffer, bufferIndex, usedChannels, s);
-        writeScope (i, s);
-        advanceSampleClocks();
+        applyGainMatch (run);
+        applyOutputGain (run);
+        applyPeakSafety (run);
+        writeOutput (buffer, bufferStart, usedChannels, run);
+        writeScope (run);
     }
+
+    updateLoudnessImpactMeter();
 }
 
 // Slow-moving coefficients are redesigned every 16th sample; the rhythm runs on across pieces
-// and blocks, and the first sample after a reset always refreshes.
-void SoundEngine::runCoefficientSchedule (const ControlFrame& frame) noexcept
+// and blocks, and the first sample after a reset always refreshes. A run ends where the next
+// refresh is due (or the piece ends).
+int SoundEngine::beginRun (int pieceIndex, int remaining) noexcept
 {
     if (refreshCountdown <= 0)
     {
-        refreshCoefficients (frame);
-        refreshCountdown = 15;
+        refreshCoefficients (controlFrames[(size_t) pieceIndex]);
+        const int length = std::min (maxRunLength, remaining);
+        refreshCountdown = 15 - (length - 1);
+        return length;
     }
-    else
-    {
-        --refreshCountdown;
-    }
+
+    const int length = std::min (refreshCountdown, remaining);
+    refreshCountdown -= length;
+    return length;
 }
 
 void SoundEngine::refreshCoefficients (const ControlFrame& frame) noexcept

@@ -1,6 +1,8 @@
 #include "SoundEngine.h"
 
+#include "FastMath.h"
 #include "SignalHelpers.h"
+#include "StageShortcuts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,9 +27,11 @@ constexpr float airShelfDbPerPercent = 0.09f; // air 100 % -> 9 dB
 constexpr float gateFloorDb = -72.0f;
 constexpr float gateSpanDb = 12.0f;
 
-inline float follow (float level, float input, float attack, float release) noexcept
+// follow() in every lane.
+inline Float4 followLanes (Float4 level, Float4 input, float attack, float release) noexcept
 {
-    return level + (input - level) * (input > level ? attack : release);
+    const Float4 coefficient = select (input > level, Float4::broadcast (attack), Float4::broadcast (release));
+    return level + (input - level) * coefficient;
 }
 } // namespace
 
@@ -60,8 +64,16 @@ void SoundEngine::refreshClarityCoefficients (const ControlFrame& frame) noexcep
         if (focusMoved)
         {
             const auto detector = makeBandPassFilter (sampleRate, f, resonanceQ);
-            resonanceDetectors[band][0].setCoefficients (detector);
-            resonanceDetectors[band][1].setCoefficients (detector);
+            if (band < 4)
+            {
+                resonanceDetectors[0].setCoefficients (band, detector);
+                resonanceDetectors[1].setCoefficients (band, detector);
+            }
+            else
+            {
+                resonanceDetectors[2].setCoefficients (0, detector);
+                resonanceDetectors[2].setCoefficients (1, detector);
+            }
         }
 
         const auto notch = makePeakFilter (sampleRate, f, resonanceQ, -resonanceCutDb[band]);
@@ -80,49 +92,87 @@ void SoundEngine::refreshClarityCoefficients (const ControlFrame& frame) noexcep
     clarityDesignFrame = frame;
 }
 
-void SoundEngine::detectResonances (const ControlFrame& frame, const ChainSample& s) noexcept
+void SoundEngine::detectResonances (ChainRun& run) noexcept
 {
-    const float broadInput = std::max (std::abs (s.audio[0]), std::abs (s.audio[1]));
-    resonanceBroadLevel = follow (resonanceBroadLevel, broadInput, detectorAttackCoefficient, detectorReleaseCoefficient);
+    // The ten detectors in three four-lane steps: bands 0-3 of each channel, then band 4 of both
+    // in lanes 0 and 1. The followers and cuts of bands 0-3 move four at a time and band 4 through
+    // the same arithmetic in its own lanes.
+    auto leftBands = resonanceDetectors[0].load();
+    auto rightBands = resonanceDetectors[1].load();
+    auto lastBand = resonanceDetectors[2].load();
 
-    // Fraction of the broadband level a band may carry before it counts as a resonance.
-    const float threshold = 0.85f - frame.resSensitivity * 0.65f / 100.0f;
-    const float depth = std::sqrt (std::clamp (frame.amount * frame.resonance / 100.0f, 0.0f, 1.0f));
-    // At depth 0 every target cut is 0 whatever the gate: its logarithm is skipped.
-    const float gate = depth != 0.0f ? std::clamp ((gainToDb (resonanceBroadLevel) - gateFloorDb) / gateSpanDb, 0.0f, 1.0f)
-                                     : 0.0f;
-    const float broad = std::max (resonanceBroadLevel, 1.0e-5f);
+    Float4 levels = Float4::load (resonanceBandLevels), cuts = Float4::load (resonanceCutDb);
+    Float4 lastLevel = Float4::broadcast (resonanceBandLevels[4]), lastCut = Float4::broadcast (resonanceCutDb[4]);
+    Float4 meter = Float4::broadcast (blockMeters.resonanceCutDb);
+    float broadLevel = resonanceBroadLevel;
 
-    for (int band = 0; band < numResonanceBands; ++band)
+    for (int i = 0; i < run.length; ++i)
     {
-        const float left = resonanceDetectors[band][0].process (s.audio[0]);
-        const float right = resonanceDetectors[band][1].process (s.audio[1]);
-        const float peak = std::max (std::abs (left), std::abs (right));
+        const ControlFrame& frame = frameOf (run, i);
+        const float left = run.audio[0][i];
+        const float right = run.audio[1][i];
+        broadLevel = follow (broadLevel, std::max (std::abs (left), std::abs (right)), detectorAttackCoefficient,
+                             detectorReleaseCoefficient);
 
-        float& level = resonanceBandLevels[band];
-        level = follow (level, peak, detectorAttackCoefficient, detectorReleaseCoefficient);
+        // Fraction of the broadband level a band may carry before it counts as a resonance.
+        const float threshold = 0.85f - frame.resSensitivity * 0.65f / 100.0f;
+        const float depth = std::sqrt (std::clamp (frame.amount * frame.resonance / 100.0f, 0.0f, 1.0f));
+        // At depth 0 every target cut is 0 whatever the gate: its logarithm is skipped.
+        const float gate = depth != 0.0f ? std::clamp ((fastmath::gainToDb (broadLevel) - gateFloorDb) / gateSpanDb, 0.0f, 1.0f)
+                                         : 0.0f;
+        const float broad = std::max (broadLevel, 1.0e-5f);
 
-        // At depth 0 the target is 0 whatever the prominence: its divisions are skipped.
-        const float prominence = depth != 0.0f ? std::clamp ((level / broad - threshold) / (1.0f - threshold), 0.0f, 1.0f)
-                                               : 0.0f;
-        const float targetCut = depth * frame.resMaxCut * prominence * gate;
+        const Float4 peaks = max (abs (leftBands.process (Float4::broadcast (left))),
+                                  abs (rightBands.process (Float4::broadcast (right))));
+        const Float4 lastPeaks = abs (lastBand.process (Float4::of (left, right, left, right)));
+        const Float4 lastPeak = Float4::broadcast (std::max (lastPeaks.first(), lastPeaks.second()));
 
-        float& cut = resonanceCutDb[band];
-        cut = follow (cut, targetCut, resonanceAttackCoefficient, resonanceReleaseCoefficient);
-        blockMeters.resonanceCutDb = std::max (blockMeters.resonanceCutDb, cut);
+        const auto followBands = [&] (Float4 bandPeaks, Float4& bandLevels, Float4& bandCuts)
+        {
+            const Float4 zero = Float4::broadcast (0.0f), one = Float4::broadcast (1.0f);
+            bandLevels = followLanes (bandLevels, bandPeaks, detectorAttackCoefficient, detectorReleaseCoefficient);
+
+            // At depth 0 the target is 0 whatever the prominence: its divisions are skipped.
+            Float4 prominence = zero;
+            if (depth != 0.0f)
+            {
+                const Float4 ratio = bandLevels / Float4::broadcast (broad) - Float4::broadcast (threshold);
+                prominence = min (max (ratio / Float4::broadcast (1.0f - threshold), zero), one);
+            }
+
+            const Float4 targetCuts = Float4::broadcast (depth * frame.resMaxCut) * prominence * Float4::broadcast (gate);
+            bandCuts = followLanes (bandCuts, targetCuts, resonanceAttackCoefficient, resonanceReleaseCoefficient);
+            meter = max (meter, bandCuts);
+        };
+
+        followBands (peaks, levels, cuts);
+        followBands (lastPeak, lastLevel, lastCut);
     }
+
+    resonanceDetectors[0].store (leftBands);
+    resonanceDetectors[1].store (rightBands);
+    resonanceDetectors[2].store (lastBand);
+    resonanceBroadLevel = broadLevel;
+
+    float levelsOut[4], cutsOut[4], meterOut[4];
+    levels.store (levelsOut);
+    cuts.store (cutsOut);
+    meter.store (meterOut);
+    for (int band = 0; band < 4; ++band)
+    {
+        resonanceBandLevels[band] = levelsOut[band];
+        resonanceCutDb[band] = cutsOut[band];
+    }
+    resonanceBandLevels[4] = lastLevel.first();
+    resonanceCutDb[4] = lastCut.first();
+    blockMeters.resonanceCutDb = std::max ({ meterOut[0], meterOut[1], meterOut[2], meterOut[3] });
 }
 
-void SoundEngine::applyNotchesAndAir (ChainSample& s) noexcept
+void SoundEngine::applyNotchesAndAir (ChainRun& run) noexcept
 {
-    for (int c = 0; c < 2; ++c)
-    {
-        float x = s.audio[c];
+    // Notches without a cut and a flat air shelf pass the samples unchanged once their states are 0.
+    for (int band = 0; band < numResonanceBands; ++band)
+        runSectionPair (resonanceNotches[band], run.audio, run.length);
 
-        // Notches without a cut and a flat air shelf pass the sample unchanged once their states are 0.
-        for (int band = 0; band < numResonanceBands; ++band)
-            x = processUnlessIdentity (resonanceNotches[band][c], x);
-
-        s.audio[c] = processUnlessIdentity (toneFilters[3][c], x);
-    }
+    runSectionPair (toneFilters[3], run.audio, run.length);
 }

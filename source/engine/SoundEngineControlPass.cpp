@@ -1,5 +1,6 @@
 #include "SoundEngine.h"
 
+#include "FastMath.h"
 #include "SignalHelpers.h"
 
 #include <cmath>
@@ -30,6 +31,7 @@ constexpr ModulatedSlot modulatedSlots[] = {
 
 constexpr int volumeTarget = codeOf (ModulationTarget::Volume);
 constexpr int randomShape = codeOf (LfoShape::Random);
+constexpr int sineShape = codeOf (LfoShape::Sine);
 
 // Cut of the Volume target by one source: a positive depth cuts as the source rises, a negative
 // depth as it falls, up to 30 dB at full depth.
@@ -39,11 +41,6 @@ float volumeCutDb (float depthPercent, float source) noexcept
     return d > 0.0f ? -30.0f * d * source : -30.0f * std::abs (d) * (1.0f - source);
 }
 
-// One-pole follower step with separate rise and fall coefficients.
-float follow (float level, float input, float riseCoefficient, float fallCoefficient) noexcept
-{
-    return level + (input - level) * (input > level ? riseCoefficient : fallCoefficient);
-}
 } // namespace
 
 void SoundEngine::runControlPass (const juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
@@ -77,7 +74,7 @@ void SoundEngine::runControlPass (const juce::AudioBuffer<float>& buffer, int st
         }
 
         const bool bypassed = frame.bypass > 0.5f;
-        volumeGains[(size_t) i] = bypassed || volumeDb == 0.0f ? 1.0f : std::pow (10.0f, volumeDb / 20.0f);
+        volumeGains[(size_t) i] = bypassed || volumeDb == 0.0f ? 1.0f : fastmath::dbToGain (volumeDb);
 
         displayLfoValue = lfoSmoothed;
         displayLfoPhase = static_cast<float> (lfoPhase);
@@ -134,7 +131,7 @@ float SoundEngine::envelopeValue() const noexcept
 {
     // A 24 dB window whose floor moves 0.48 dB per point of sensitivity (-30..-6 dBFS at 50).
     const float floorDb = (100.0f - envSensitivity) * 0.48f - 54.0f;
-    return clampNanSafe ((gainToDb (envelopeLevel) - floorDb) / 24.0f, 0.0f, 1.0f);
+    return clampNanSafe ((fastmath::gainToDb (envelopeLevel) - floorDb) / 24.0f, 0.0f, 1.0f);
 }
 
 void SoundEngine::followTransient (float detectorInput) noexcept
@@ -148,7 +145,9 @@ void SoundEngine::followTransient (float detectorInput) noexcept
 float SoundEngine::transientValue() const noexcept
 {
     // Full transient once the fast follower stands 9 dB above the slow one.
-    return clampNanSafe ((gainToDb (transientFastLevel) - gainToDb (transientSlowLevel)) / 9.0f, 0.0f, 1.0f);
+    const Float4 levelsDb = fastmath::gainToDb (max (Float4::of (transientFastLevel, transientSlowLevel, 0.0f, 0.0f),
+                                                     Float4::broadcast (1.0e-8f)));
+    return clampNanSafe ((levelsDb.first() - levelsDb.second()) / 9.0f, 0.0f, 1.0f);
 }
 
 float SoundEngine::followDriveFocus (const ControlFrame& frame, float transient) noexcept
@@ -179,7 +178,18 @@ float SoundEngine::advanceLfo() noexcept
     float p = static_cast<float> (lfoPhase);
     p -= std::floor (p);
 
-    const float value = lfoShape == randomShape ? lfoRandomValue : lfoShapeValue (lfoShape, p);
+    float value;
+    if (lfoShape == randomShape)
+        value = lfoRandomValue;
+    else if (lfoShape == sineShape)
+    {
+        // 0.5 - 0.5 cos(2 pi p) = sin^2(pi p), with pi p in the fast sine's range.
+        const float s = fastmath::sin (Float4::broadcast (3.14159265358979324f * p)).first();
+        value = s * s;
+    }
+    else
+        value = lfoShapeValue (lfoShape, p);
+
     lfoSmoothed += (value - lfoSmoothed) * lfoSmoothCoefficient;
     return lfoSmoothed;
 }

@@ -1,6 +1,8 @@
 #include "SoundEngine.h"
 
+#include "FastMath.h"
 #include "SignalHelpers.h"
+#include "StageShortcuts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,12 +31,6 @@ constexpr float downwardDbPerDb = 0.8f;
 // Upward gain fades out between -60 and -72 dB so silence and noise floors stay put.
 constexpr float upwardGateFloorDb = -72.0f;
 constexpr float upwardGateSpanDb = 12.0f;
-
-// One step of a follower that rises with one coefficient and falls with another.
-inline float follow (float level, float input, float attack, float release) noexcept
-{
-    return level + (input - level) * (input > level ? attack : release);
-}
 
 // Gain in dB that cuts at once and recovers (or lifts) with the release coefficient.
 inline float followGain (float gainDb, float targetDb, float release) noexcept
@@ -104,70 +100,94 @@ void SoundEngine::refreshToneAndDynamicsCoefficients (const ControlFrame& frame)
     }
 }
 
-void SoundEngine::alignDry (const juce::AudioBuffer<float>& buffer, int bufferIndex, int usedChannels, float aligned[2]) noexcept
+void SoundEngine::alignDry (const juce::AudioBuffer<float>& buffer, int bufferStart, int usedChannels, ChainRun& run) noexcept
 {
-    const int readIndex = (dryAlignIndex + 1) % dryAlignLength;
+    int index = dryAlignIndex;
 
     for (int c = 0; c < 2; ++c)
     {
         // The host input is read before the output overwrites it; a mono buffer feeds both sides.
-        const float dry = finiteOr (buffer.getSample (std::min (c, usedChannels - 1), bufferIndex), 0.0f);
-        dryAlignRing[c][(size_t) dryAlignIndex] = dry;
-        aligned[c] = dryAlignRing[c][(size_t) readIndex];
+        const float* input = buffer.getReadPointer (std::min (c, usedChannels - 1), bufferStart);
+        float* ring = dryAlignRing[c].data();
+        index = dryAlignIndex;
+
+        for (int i = 0; i < run.length; ++i)
+        {
+            ring[index] = finiteOr (input[i], 0.0f);
+            index = index + 1 < dryAlignLength ? index + 1 : 0;
+            run.aligned[c][i] = ring[index]; // the dry sample of oversamplerLatency samples ago
+        }
     }
+
+    dryAlignIndex = index;
 }
 
-void SoundEngine::applyToneFilters (int pieceIndex, const float aligned[2], ChainSample& s) noexcept
+void SoundEngine::applyToneFilters (ChainRun& run) noexcept
 {
     for (int c = 0; c < 2; ++c)
     {
-        float t = aligned[c] + scratch.getSample (c, pieceIndex);
-        // Flat shelves (and a flat peak) pass the sample unchanged once their states are 0.
-        t = processUnlessIdentity (toneFilters[0][c], t);
-        t = processUnlessIdentity (toneFilters[1][c], t);
-        t = processUnlessIdentity (toneFilters[2][c], t);
-        s.detect[c] = t;
+        const float* residual = scratch.getReadPointer (c, run.start);
+        for (int i = 0; i < run.length; ++i)
+            run.detect[c][i] = run.aligned[c][i] + residual[i];
     }
+
+    for (int stage = 0; stage < 3; ++stage)
+        runSectionPair (toneFilters[stage], run.detect, run.length);
 }
 
-void SoundEngine::runLookahead (const float aligned[2], ChainSample& s) noexcept
+void SoundEngine::runLookahead (ChainRun& run) noexcept
 {
-    const auto writeIndex = (size_t) lookaheadIndex;
-    const int readIndex = (lookaheadIndex + 1) % lookaheadLength;
+    int index = lookaheadIndex;
 
-    for (int c = 0; c < 2; ++c)
+    for (int i = 0; i < run.length; ++i)
     {
-        lookaheadRing[c][writeIndex] = s.detect[c];
-        lookaheadDryRing[c][writeIndex] = aligned[c];
-        s.audio[c] = lookaheadRing[c][(size_t) readIndex];
-        s.dry[c] = lookaheadDryRing[c][(size_t) readIndex];
+        const auto writeIndex = (size_t) index;
+        index = index + 1 < lookaheadLength ? index + 1 : 0;
+
+        for (int c = 0; c < 2; ++c)
+        {
+            lookaheadRing[c][writeIndex] = run.detect[c][i];
+            lookaheadDryRing[c][writeIndex] = run.aligned[c][i];
+            run.audio[c][i] = lookaheadRing[c][(size_t) index];
+            run.dry[c][i] = lookaheadDryRing[c][(size_t) index];
+        }
     }
 
-    lookaheadIndex = readIndex;
+    lookaheadIndex = index;
 }
 
-void SoundEngine::applyCompressor (const ControlFrame& frame, ChainSample& s) noexcept
+void SoundEngine::applyCompressor (ChainRun& run) noexcept
 {
-    const float depth = depthOf (frame.amount, frame.compression);
+    float level = compressorLevel, gainDb = compressorGainDb, reduction = blockMeters.gainReductionDb;
 
-    const float peak = std::max (std::abs (s.detect[0]), std::abs (s.detect[1]));
-    compressorLevel = follow (compressorLevel, peak, compressorAttackCoefficient, compressorReleaseCoefficient);
-
-    // Hard knee: nothing below the threshold, (1 - 1/ratio) dB of cut per dB above it. At depth 0
-    // the target is 0 dB whatever the level, so the logarithm is skipped.
-    const float overDb = depth != 0.0f ? std::max (gainToDb (compressorLevel) - frame.threshold, 0.0f) : 0.0f;
-    const float targetDb = -overDb * (1.0f - 1.0f / frame.ratio) * depth;
-    compressorGainDb = followGain (compressorGainDb, targetDb, compressorReleaseCoefficient);
-
-    const float gainDb = depth * frame.makeup + compressorGainDb;
-    const float gain = gainDb == 0.0f ? 1.0f : dbToGain (gainDb);
-    blockMeters.gainReductionDb = std::max (blockMeters.gainReductionDb, -compressorGainDb);
-
-    for (int c = 0; c < 2; ++c)
+    for (int i = 0; i < run.length; ++i)
     {
-        s.audio[c] *= gain;
-        s.detect[c] *= gain;
+        const ControlFrame& frame = frameOf (run, i);
+        const float depth = depthOf (frame.amount, frame.compression);
+
+        const float peak = std::max (std::abs (run.detect[0][i]), std::abs (run.detect[1][i]));
+        level = follow (level, peak, compressorAttackCoefficient, compressorReleaseCoefficient);
+
+        // Hard knee: nothing below the threshold, (1 - 1/ratio) dB of cut per dB above it. At depth 0
+        // the target is 0 dB whatever the level, so the logarithm is skipped.
+        const float overDb = depth != 0.0f ? std::max (fastmath::gainToDb (level) - frame.threshold, 0.0f) : 0.0f;
+        const float targetDb = -overDb * (1.0f - 1.0f / frame.ratio) * depth;
+        gainDb = followGain (gainDb, targetDb, compressorReleaseCoefficient);
+
+        const float totalDb = depth * frame.makeup + gainDb;
+        const float gain = totalDb == 0.0f ? 1.0f : fastmath::dbToGain (totalDb);
+        reduction = std::max (reduction, -gainDb);
+
+        for (int c = 0; c < 2; ++c)
+        {
+            run.audio[c][i] *= gain;
+            run.detect[c][i] *= gain;
+        }
     }
+
+    compressorLevel = level;
+    compressorGainDb = gainDb;
+    blockMeters.gainReductionDb = reduction;
 }
 
 float SoundEngine::bandLevelFromMeanSquare (float meanSquare) noexcept
@@ -175,52 +195,86 @@ float SoundEngine::bandLevelFromMeanSquare (float meanSquare) noexcept
     return gainToDb (std::sqrt (std::max (meanSquare, 0.0f)));
 }
 
-void SoundEngine::applyMultiband (const ControlFrame& frame, ChainSample& s) noexcept
+void SoundEngine::applyMultiband (ChainRun& run) noexcept
 {
-    BandSplit detected[2], heard[2];
-    for (int c = 0; c < 2; ++c)
+    // The three bands side by side in lanes 0-2 (lane 3 idles), states in locals for the run.
+    const Float4 zero = Float4::broadcast (0.0f);
+    const Float4 release = Float4::of (bandReleaseCoefficients[0], bandReleaseCoefficients[1], bandReleaseCoefficients[2], 0.0f);
+    const Float4 attack = Float4::of (bandAttackCoefficients[0], bandAttackCoefficients[1], bandAttackCoefficients[2], 0.0f);
+    const Float4 thresholds = Float4::of (bandThresholdDb[0], bandThresholdDb[1], bandThresholdDb[2], 0.0f);
+    Float4 meanSquares = Float4::of (bandMeanSquares[0], bandMeanSquares[1], bandMeanSquares[2], 0.0f);
+    Float4 gainsDb = Float4::of (bandGainDb[0], bandGainDb[1], bandGainDb[2], 0.0f);
+    Float4 reduction = Float4::broadcast (blockMeters.gainReductionDb);
+
+    float detectLow[2] = { detectLowSplit[0], detectLowSplit[1] }, detectHigh[2] = { detectHighSplit[0], detectHighSplit[1] };
+    float applyLow[2] = { applyLowSplit[0], applyLowSplit[1] }, applyHigh[2] = { applyHighSplit[0], applyHighSplit[1] };
+
+    for (int i = 0; i < run.length; ++i)
     {
-        detected[c] = splitBands (s.detect[c], detectLowSplit[c], detectHighSplit[c], splitLowCoefficient, splitHighCoefficient);
-        heard[c] = splitBands (s.audio[c], applyLowSplit[c], applyHighSplit[c], splitLowCoefficient, splitHighCoefficient);
+        const ControlFrame& frame = frameOf (run, i);
+
+        BandSplit detected[2], heard[2];
+        for (int c = 0; c < 2; ++c)
+        {
+            detected[c] = splitBands (run.detect[c][i], detectLow[c], detectHigh[c], splitLowCoefficient, splitHighCoefficient);
+            heard[c] = splitBands (run.audio[c][i], applyLow[c], applyHigh[c], splitLowCoefficient, splitHighCoefficient);
+        }
+
+        const auto energy = [] (float left, float right) { return std::max (left * left, right * right); };
+        const Float4 energies = Float4::of (energy (detected[0].low, detected[1].low), energy (detected[0].mid, detected[1].mid),
+                                            energy (detected[0].high, detected[1].high), 0.0f);
+        meanSquares = meanSquares + (energies - meanSquares) * select (energies > meanSquares, attack, release);
+
+        // With no depth the targets are 0 dB whatever the levels, so the logarithms are skipped; the
+        // display works its levels out from the mean squares after the block.
+        const float depth = depthOf (frame.amount, frame.ott);
+        Float4 targets = zero;
+
+        if (depth != 0.0f && (frame.ottLow != 0.0f || frame.ottMid != 0.0f || frame.ottHigh != 0.0f))
+        {
+            const auto k = [] (float c) { return Float4::broadcast (c); };
+            // 20 log10(sqrt(mean square)), floored at -160 dB like the other levels.
+            const Float4 levels = fastmath::powerRatioToDb (max (meanSquares, k (1.0e-16f)));
+            const Float4 gates = min (max ((levels - k (upwardGateFloorDb)) / k (upwardGateSpanDb), zero), k (1.0f));
+            const Float4 upDb = min (max (thresholds - levels, zero) * k (upwardDbPerDb), k (upwardLimitDb))
+                              * k (frame.ottUp / 100.0f) * gates;
+            const Float4 downDb = zero - max (levels - thresholds, zero) * k (downwardDbPerDb);
+            const Float4 bandDepths = Float4::of (frame.ottLow, frame.ottMid, frame.ottHigh, 0.0f);
+            targets = (upDb + downDb) * k (depth) * bandDepths / k (100.0f);
+        }
+
+        // Each gain cuts at once and recovers (or lifts) with the band's release.
+        gainsDb = select (gainsDb > targets, targets, gainsDb + (targets - gainsDb) * release);
+        reduction = max (reduction, zero - gainsDb);
+
+        // With all band gains at 0 dB the stage passes the audio unchanged.
+        float bandGain[4] { 1.0f, 1.0f, 1.0f, 1.0f };
+        if (gainsDb.first() != 0.0f || gainsDb.second() != 0.0f || gainsDb.lane (2) != 0.0f)
+            fastmath::dbToGain (gainsDb).store (bandGain);
+
+        for (int c = 0; c < 2; ++c)
+            run.audio[c][i] = run.audio[c][i] + heard[c].low * (bandGain[0] - 1.0f)
+                                              + heard[c].mid * (bandGain[1] - 1.0f)
+                                              + heard[c].high * (bandGain[2] - 1.0f);
     }
 
-    const float depth = depthOf (frame.amount, frame.ott);
-    const float bandDepth[numBands] = { frame.ottLow, frame.ottMid, frame.ottHigh };
-    const float upwardShare = frame.ottUp / 100.0f;
-    float bandGain[numBands];
+    float meanSquaresOut[4], gainsDbOut[4], reductionOut[4];
+    meanSquares.store (meanSquaresOut);
+    gainsDb.store (gainsDbOut);
+    reduction.store (reductionOut);
 
     for (int band = 0; band < numBands; ++band)
     {
-        const auto bandOf = [band] (const BandSplit& split) {
-            return band == 0 ? split.low : (band == 1 ? split.mid : split.high);
-        };
-
-        const float left = bandOf (detected[0]);
-        const float right = bandOf (detected[1]);
-        const float energy = std::max (left * left, right * right);
-        bandMeanSquares[band] = follow (bandMeanSquares[band], energy, bandAttackCoefficients[band], bandReleaseCoefficients[band]);
-
-        // With no depth the target is 0 dB whatever the level, so the logarithm is skipped; the
-        // display works its level out from the mean square after the block.
-        float targetDb = 0.0f;
-
-        if (depth != 0.0f && bandDepth[band] != 0.0f)
-        {
-            const float levelDb = bandLevelFromMeanSquare (bandMeanSquares[band]);
-            const float threshold = bandThresholdDb[band];
-            const float gate = std::clamp ((levelDb - upwardGateFloorDb) / upwardGateSpanDb, 0.0f, 1.0f);
-            const float upDb = std::min (std::max (threshold - levelDb, 0.0f) * upwardDbPerDb, upwardLimitDb) * upwardShare * gate;
-            const float downDb = -std::max (levelDb - threshold, 0.0f) * downwardDbPerDb;
-            targetDb = (upDb + downDb) * depth * bandDepth[band] / 100.0f;
-        }
-
-        bandGainDb[band] = followGain (bandGainDb[band], targetDb, bandReleaseCoefficients[band]);
-        blockMeters.gainReductionDb = std::max (blockMeters.gainReductionDb, -bandGainDb[band]);
-        bandGain[band] = bandGainDb[band] == 0.0f ? 1.0f : dbToGain (bandGainDb[band]);
+        bandMeanSquares[band] = meanSquaresOut[band];
+        bandGainDb[band] = gainsDbOut[band];
+        blockMeters.gainReductionDb = std::max (blockMeters.gainReductionDb, reductionOut[band]);
     }
 
     for (int c = 0; c < 2; ++c)
-        s.audio[c] = s.audio[c] + heard[c].low * (bandGain[0] - 1.0f)
-                                + heard[c].mid * (bandGain[1] - 1.0f)
-                                + heard[c].high * (bandGain[2] - 1.0f);
+    {
+        detectLowSplit[c] = detectLow[c];
+        detectHighSplit[c] = detectHigh[c];
+        applyLowSplit[c] = applyLow[c];
+        applyHighSplit[c] = applyHigh[c];
+    }
 }

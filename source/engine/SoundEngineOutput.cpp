@@ -1,20 +1,17 @@
 #include "SoundEngine.h"
 
+#include "FastMath.h"
 #include "SignalHelpers.h"
 
 #include <algorithm>
 #include <cmath>
 
 // The end of the base-rate pass: BS.1770 gain match, delta listen, volume
-// modulation, output gain, the peak ceiling, the write to the host buffer, the
-// scope rings and the advance of the per-sample clocks.
+// modulation, output gain, the peak ceiling, the write to the host buffer and
+// the scope rings.
 
 namespace
 {
-constexpr double twoPi = 6.283185307179586;
-constexpr double wowHz = 0.37;
-constexpr double flutterHz = 5.7;
-
 constexpr double loudnessOffsetDb = -0.691; // BS.1770 loudness of a K-weighted mean square
 constexpr double loudnessGateDb = -60.0;    // below this the dry input is too quiet to match against
 constexpr float correctionLimitDb = 18.0f;
@@ -33,107 +30,148 @@ inline int nextIndex (int index, int length) noexcept
 {
     return index + 1 < length ? index + 1 : 0;
 }
-
-inline double wrapPhase (double phase) noexcept
-{
-    return phase >= twoPi ? phase - twoPi : phase;
-}
 } // namespace
 
-float SoundEngine::applyGainMatch (const ControlFrame& frame, float share, ChainSample& s) noexcept
+void SoundEngine::applyGainMatch (ChainRun& run) noexcept
 {
-    const int readIndex = nextIndex (matchDryIndex, matchDryLength);
-    double sumDry = 0.0;
-    double sumWet = 0.0;
-
-    for (int c = 0; c < 2; ++c)
-    {
-        auto& ring = matchDryRing[c];
-        ring[(size_t) matchDryIndex] = s.dry[c];
-        s.matchedDry[c] = ring[(size_t) readIndex];
-
-        const double kd = dryLoudnessFilters[c].process (static_cast<double> (s.dry[c]));
-        const double kw = wetLoudnessFilters[c].process (static_cast<double> (s.audio[c]));
-        sumDry += kd * kd;
-        sumWet += kw * kw;
-    }
-
+    int index = matchDryIndex;
+    KWeightingFilter dryFilters[2] = { dryLoudnessFilters[0], dryLoudnessFilters[1] };
+    KWeightingFilter wetFilters[2] = { wetLoudnessFilters[0], wetLoudnessFilters[1] };
+    double dryLevel = dryMeanSquare, wetLevel = wetMeanSquare, correction = matchCorrectionDb;
     const auto loudness = static_cast<double> (loudnessCoefficient);
-    dryMeanSquare += (sumDry - dryMeanSquare) * loudness;
-    wetMeanSquare += (sumWet - wetMeanSquare) * loudness;
+    const auto correctionRate = static_cast<double> (correctionCoefficient);
+    float applied = blockMeters.gainMatchDb;
 
-    const bool gateOpen = dryMeanSquare > gateMeanSquare && wetMeanSquare > 1.0e-16;
-
-    if (gateOpen)
+    for (int i = 0; i < run.length; ++i)
     {
-        const auto target = std::clamp (static_cast<float> (10.0 * std::log10 (dryMeanSquare / wetMeanSquare)),
-                                        -correctionLimitDb, correctionLimitDb);
-        matchCorrectionDb += (static_cast<double> (target) - matchCorrectionDb) * static_cast<double> (correctionCoefficient);
-        blockMeters.loudnessImpactDb = static_cast<float> (10.0 * std::log10 (wetMeanSquare / dryMeanSquare));
+        const auto writeIndex = (size_t) index;
+        index = nextIndex (index, matchDryLength);
+        double sumDry = 0.0;
+        double sumWet = 0.0;
+
+        for (int c = 0; c < 2; ++c)
+        {
+            auto& ring = matchDryRing[c];
+            ring[writeIndex] = run.dry[c][i];
+            run.matchedDry[c][i] = ring[(size_t) index]; // the dry reference of wowBaseDelay samples ago
+
+            const double kd = dryFilters[c].process (static_cast<double> (run.dry[c][i]));
+            const double kw = wetFilters[c].process (static_cast<double> (run.audio[c][i]));
+            sumDry += kd * kd;
+            sumWet += kw * kw;
+        }
+
+        dryLevel += (sumDry - dryLevel) * loudness;
+        wetLevel += (sumWet - wetLevel) * loudness;
+
+        if (loudnessGateOpen (dryLevel, wetLevel))
+        {
+            // 10 log10(dry / wet) by the fast logarithm: the correction glides toward it over 600 ms,
+            // so an error of a few 1e-6 dB in one sample's target is far below anything audible.
+            const auto ratio = static_cast<float> (dryLevel / wetLevel);
+            const float target = std::clamp (fastmath::powerRatioToDb (Float4::broadcast (ratio)).first(),
+                                             -correctionLimitDb, correctionLimitDb);
+            correction += (static_cast<double> (target) - correction) * correctionRate;
+        }
+
+        // Silence holds the correction, so a track that starts again starts matched. The loudness
+        // impact meter shows the last sample's value: updateLoudnessImpactMeter() after each piece.
+        const ControlFrame& frame = frameOf (run, i);
+        applied = (1.0f - frame.bypass) * frame.gainMatch * engagement (frame, run.share[i]) * static_cast<float> (correction);
+        run.matchDb[i] = applied;
     }
-    else
-    {
-        // Silence holds the correction, so a track that starts again starts matched.
-        blockMeters.loudnessImpactDb = 0.0f;
-    }
 
-    const float applied = (1.0f - frame.bypass) * frame.gainMatch * engagement (frame, share)
-                        * static_cast<float> (matchCorrectionDb);
-    blockMeters.gainMatchDb = applied;
-    return applied;
-}
-
-void SoundEngine::applyOutputGain (const ControlFrame& frame, float matchDb, float volumeGain, ChainSample& s) noexcept
-{
-    const float wet = 1.0f - frame.bypass;
-    const float wetGain = (matchDb == 0.0f ? 1.0f : dbToGain (matchDb)) * volumeGain;
-    const float deltaShare = wet * frame.delta; // delta subtracts the dry, leaving only what processing changed
-    const float outputGain = outputGainMemo (wet * frame.output, dbToGain);
-
+    matchDryIndex = index;
     for (int c = 0; c < 2; ++c)
-        s.audio[c] = (s.audio[c] * wetGain - s.matchedDry[c] * deltaShare) * outputGain;
+    {
+        dryLoudnessFilters[c] = dryFilters[c];
+        wetLoudnessFilters[c] = wetFilters[c];
+    }
+    dryMeanSquare = dryLevel;
+    wetMeanSquare = wetLevel;
+    matchCorrectionDb = correction;
+    blockMeters.gainMatchDb = applied;
 }
 
-void SoundEngine::applyPeakSafety (const ControlFrame& frame, float share, ChainSample& s) noexcept
+bool SoundEngine::loudnessGateOpen (double dryLevel, double wetLevel) noexcept
 {
-    const float top = ceilingGainMemo (frame.ceiling, dbToGain);
-    const float peak = std::max (std::abs (s.audio[0]), std::abs (s.audio[1]));
-    const float target = peak > top ? top / peak : 1.0f;
-
-    // Cuts within the same sample, so even a burst's first sample stays under the ceiling.
-    safetyGain = safetyGain > target ? target : safetyGain + (target - safetyGain) * safetyReleaseCoefficient;
-
-    const float c = engagement (frame, share);
-    const float factor = 1.0f + (3.0f - 2.0f * c) * c * c * frame.safety * (safetyGain - 1.0f);
-
-    s.audio[0] *= factor;
-    s.audio[1] *= factor;
-    blockMeters.gainReductionDb = std::max (blockMeters.gainReductionDb, -safetyMeterMemo (factor, gainToDb));
+    return dryLevel > gateMeanSquare && wetLevel > 1.0e-16;
 }
 
-void SoundEngine::writeOutput (juce::AudioBuffer<float>& buffer, int bufferIndex, int usedChannels, const ChainSample& s) noexcept
+void SoundEngine::updateLoudnessImpactMeter() noexcept
 {
+    blockMeters.loudnessImpactDb = loudnessGateOpen (dryMeanSquare, wetMeanSquare)
+                                     ? static_cast<float> (10.0 * std::log10 (wetMeanSquare / dryMeanSquare))
+                                     : 0.0f;
+}
+
+void SoundEngine::applyOutputGain (ChainRun& run) noexcept
+{
+    for (int i = 0; i < run.length; ++i)
+    {
+        const ControlFrame& frame = frameOf (run, i);
+        const float wet = 1.0f - frame.bypass;
+        const float matchDb = run.matchDb[i];
+        const float wetGain = (matchDb == 0.0f ? 1.0f : fastmath::dbToGain (matchDb)) * volumeGains[(size_t) (run.start + i)];
+        const float deltaShare = wet * frame.delta; // delta subtracts the dry, leaving only what processing changed
+        const float outputGain = outputGainMemo (wet * frame.output, dbToGain);
+
+        for (int c = 0; c < 2; ++c)
+            run.audio[c][i] = (run.audio[c][i] * wetGain - run.matchedDry[c][i] * deltaShare) * outputGain;
+    }
+}
+
+void SoundEngine::applyPeakSafety (ChainRun& run) noexcept
+{
+    float gain = safetyGain, reduction = blockMeters.gainReductionDb;
+
+    for (int i = 0; i < run.length; ++i)
+    {
+        const ControlFrame& frame = frameOf (run, i);
+        const float top = ceilingGainMemo (frame.ceiling, dbToGain);
+        const float peak = std::max (std::abs (run.audio[0][i]), std::abs (run.audio[1][i]));
+        const float target = peak > top ? top / peak : 1.0f;
+
+        // Cuts within the same sample, so even a burst's first sample stays under the ceiling.
+        gain = gain > target ? target : gain + (target - gain) * safetyReleaseCoefficient;
+
+        const float c = engagement (frame, run.share[i]);
+        const float factor = 1.0f + (3.0f - 2.0f * c) * c * c * frame.safety * (gain - 1.0f);
+
+        run.audio[0][i] *= factor;
+        run.audio[1][i] *= factor;
+        reduction = std::max (reduction, -safetyMeterMemo (factor, gainToDb));
+    }
+
+    safetyGain = gain;
+    blockMeters.gainReductionDb = reduction;
+}
+
+void SoundEngine::writeOutput (juce::AudioBuffer<float>& buffer, int bufferStart, int usedChannels, const ChainRun& run) noexcept
+{
+    float peak = blockMeters.outputPeak;
+
     for (int c = 0; c < usedChannels; ++c)
     {
-        const float value = finiteOr (s.audio[c], 0.0f);
-        buffer.getWritePointer (c)[bufferIndex] = value;
-        blockMeters.outputPeak = std::max (blockMeters.outputPeak, std::abs (value));
+        float* output = buffer.getWritePointer (c, bufferStart);
+
+        for (int i = 0; i < run.length; ++i)
+        {
+            const float value = finiteOr (run.audio[c][i], 0.0f);
+            output[i] = value;
+            peak = std::max (peak, std::abs (value));
+        }
     }
+
+    blockMeters.outputPeak = peak;
 }
 
-void SoundEngine::writeScope (int pieceIndex, const ChainSample& s) noexcept
+void SoundEngine::writeScope (const ChainRun& run) noexcept
 {
+    if (meterScope == nullptr)
+        return;
+
     // Every second sample of a piece is enough for the display.
-    if (meterScope != nullptr && (pieceIndex & 1) == 0)
-        writeScopePair (*meterScope, s.audio[0], s.audio[1]);
-}
-
-void SoundEngine::advanceSampleClocks() noexcept
-{
-    dryAlignIndex = nextIndex (dryAlignIndex, dryAlignLength);
-    wowWriteIndex = nextIndex (wowWriteIndex, wowRingLength);
-    matchDryIndex = nextIndex (matchDryIndex, matchDryLength);
-
-    wowPhase = wrapPhase (wowPhase + twoPi * wowHz / sampleRate);
-    flutterPhase = wrapPhase (flutterPhase + twoPi * flutterHz / sampleRate);
+    for (int i = (run.start & 1); i < run.length; i += 2)
+        writeScopePair (*meterScope, run.audio[0][i], run.audio[1][i]);
 }

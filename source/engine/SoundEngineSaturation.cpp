@@ -1,5 +1,7 @@
 #include "SoundEngine.h"
 
+#include "FastMath.h"
+#include "OnePoleScan.h"
 #include "SignalHelpers.h"
 
 #include <algorithm>
@@ -10,46 +12,15 @@
 // oversampling filters; the base-rate pass adds this residual to the dry signal
 // delayed by the oversampler's latency.
 //
-// The pass runs in tiles of 64 oversampled samples (eight base samples), in three
-// sweeps over both channels: the one-pole filters (serial recurrences, the two
-// channels side by side so their chains overlap), then the two curves over the
-// whole tile (independent samples, so the tanh calls do not wait on the filter
-// chain), then the residual and its DC block (serial again). The arithmetic per
-// sample is exactly that of a plain sample-by-sample loop.
+// The loop takes four consecutive oversampled samples of one channel at a time
+// (SSE2 registers, or four plain floats elsewhere): the one-pole filters as
+// four-sample scans, the curves four samples per tanh. Both channels run the
+// same code, so a mono input still gives two equal channels.
 
 namespace
 {
 constexpr int oversamplingFactor = 8;
 constexpr int tileLength = 64; // oversampled samples per tile; also the air-coefficient interval
-
-// tanh of a float by the C library's own steps (expm1f of twice the magnitude, one division,
-// the sign copied back), written as selects instead of the library's branches on sign and
-// magnitude, which mispredicted on noise-like input. With glibc it matches std::tanh bit for
-// bit over every float; elsewhere it is an equally exact tanh.
-inline float branchFreeTanh (float x) noexcept
-{
-    const float magnitude = std::abs (x);
-    const bool large = magnitude >= 1.0f;
-    const float t = std::expm1 (large ? 2.0f * magnitude : -2.0f * magnitude);
-    const float quotient = (large ? 2.0f : -t) / (t + 2.0f);
-    // large: 1 - 2 / (e^2|x| + 1); small: (1 - e^-2|x|) / (1 + e^-2|x|)
-    return std::copysign (large ? 1.0f - quotient : quotient, x);
-}
-
-// Everything of the curve that depends only on the base sample's frame, worked
-// out once per base sample instead of once per oversampled sample.
-struct SaturationTerms
-{
-    float gain = 1.0f;            // g: drive gain into the curve
-    float bias = 0.0f;            // b: the character's asymmetry
-    float biasTanh = 0.0f;        // t = tanh(b), removed so the curve passes through 0
-    float curveScale = 1.0f;      // normaliser(g) / ((1 - t^2) g): unit slope at 0, then the normaliser
-    float lowWeight = 1.0f;       // character tilt below 210 Hz
-    float highWeight = 1.0f;      // character tilt above 4200 Hz
-    float saturationShare = 0.0f; // min(drive / 50, 1) times the drive-focus gain
-    float airShare = 0.0f;        // a quarter of the air amount
-    float amount = 0.0f;          // warmth amount, scales the whole residual
-};
 
 // The drive curve's constants change only when drive or the voicing moves, so
 // their three transcendental calls are skipped while those sit still.
@@ -67,7 +38,7 @@ public:
         lastBias = bias;
 
         gain = dbToGain (drive * 0.18f) * gainFactor; // drive adds 0..18 dB
-        biasTanh = std::tanh (bias);
+        biasTanh = fastmath::tanh (bias); // the curve's own tanh, so an input of 0 gives exactly 0
         curveScale = saturationNormaliser (gain) / ((1.0f - biasTanh * biasTanh) * gain);
     }
 
@@ -78,20 +49,43 @@ private:
     float lastDrive = 0.0f, lastGainFactor = 0.0f, lastBias = 0.0f;
 };
 
+// Everything of one base sample's frame that its eight oversampled samples use, in every lane.
+struct SaturationTerms
+{
+    Float4 lowWeight;       // wLow - 1: voiced = x wHigh + low (wLow - 1) + highState (1 - wHigh)
+    Float4 highStateWeight; // 1 - wHigh
+    Float4 highWeight;      // wHigh
+    Float4 gain;            // g: drive gain into the curve
+    Float4 bias;            // b: the character's asymmetry
+    Float4 biasTanh;        // tanh(b), removed so the drive curve passes through 0
+    Float4 curveScale;      // normaliser(g) / ((1 - t^2) g): unit slope at 0, then the normaliser
+    Float4 saturationShare; // min(drive / 50, 1) times the drive-focus gain
+    Float4 airShare;        // a quarter of the air amount
+    Float4 amount;          // warmth amount, scales the whole residual
+    bool anySaturation;
+    bool anyAir;
+};
+
 SaturationTerms saturationTermsFor (const ControlFrame& frame, float focusGain, CurveDesign& curve) noexcept
 {
     curve.update (frame.drive, frame.driveGainFactor, frame.driveBias);
 
+    const float saturationShare = std::min (frame.drive * 0.02f, 1.0f) * focusGain;
+    const float airShare = 0.25f * frame.air / 100.0f;
+
     SaturationTerms terms;
-    terms.gain = curve.gain;
-    terms.bias = frame.driveBias;
-    terms.biasTanh = curve.biasTanh;
-    terms.curveScale = curve.curveScale;
-    terms.lowWeight = frame.lowBandWeight;
-    terms.highWeight = frame.highBandWeight;
-    terms.saturationShare = std::min (frame.drive * 0.02f, 1.0f) * focusGain;
-    terms.airShare = 0.25f * frame.air / 100.0f;
-    terms.amount = frame.amount;
+    terms.lowWeight = Float4::broadcast (frame.lowBandWeight - 1.0f);
+    terms.highStateWeight = Float4::broadcast (1.0f - frame.highBandWeight);
+    terms.highWeight = Float4::broadcast (frame.highBandWeight);
+    terms.gain = Float4::broadcast (curve.gain);
+    terms.bias = Float4::broadcast (frame.driveBias);
+    terms.biasTanh = Float4::broadcast (curve.biasTanh);
+    terms.curveScale = Float4::broadcast (curve.curveScale);
+    terms.saturationShare = Float4::broadcast (saturationShare);
+    terms.airShare = Float4::broadcast (airShare);
+    terms.amount = Float4::broadcast (frame.amount);
+    terms.anySaturation = saturationShare != 0.0f;
+    terms.anyAir = airShare != 0.0f;
     return terms;
 }
 } // namespace
@@ -101,115 +95,90 @@ void SoundEngine::runOversampledPass (int numSamples) noexcept
     auto baseBlock = juce::dsp::AudioBlock<float> (scratch).getSubBlock (0, (size_t) numSamples);
     auto upBlock = oversampler->processSamplesUp (baseBlock);
 
-    float* channelData[2] = { upBlock.getChannelPointer (0), upBlock.getChannelPointer (1) };
     const int numOversampled = numSamples * oversamplingFactor;
     const double oversampledRate = oversamplingFactor * sampleRate;
+
+    // Four consecutive samples of one channel per step; a base sample's eight oversampled samples
+    // are two steps, so a step never mixes two frames, and steps stay on the same grid whatever
+    // the piece boundaries.
+    OnePoleScan lowSplit, highSplit, dcBlock, airBand;
+    lowSplit.design (satLowCoefficient);
+    highSplit.design (satHighCoefficient);
+    dcBlock.design (dcBlockCoefficient);
+
+    Float4 lowState[2], highState[2], airState[2], dcState[2];
+    for (int c = 0; c < 2; ++c)
+    {
+        lowState[c] = Float4::broadcast (satLowSplit[c]);
+        highState[c] = Float4::broadcast (satHighSplit[c]);
+        airState[c] = Float4::broadcast (airSplit[c]);
+        dcState[c] = Float4::broadcast (dcBlockState[c]);
+    }
 
     CurveDesign curve;
     float airCoefficientFrequency = -1.0f; // airFreq that airCoefficient was last designed for in this piece
 
-    for (int tileStart = 0; tileStart < numOversampled; tileStart += tileLength)
+    for (int d = 0; d < numOversampled; d += oversamplingFactor)
     {
-        const int length = std::min (tileLength, numOversampled - tileStart);
-        const int firstBase = tileStart / oversamplingFactor;
-        const int numBase = length / oversamplingFactor;
+        const int k = d / oversamplingFactor;
+        const ControlFrame& frame = controlFrames[(size_t) k];
 
         // The air corner follows airFreq at every 64th oversampled sample; one exponential only when it moved.
-        const float airFrequency = controlFrames[(size_t) firstBase].airFreq;
-        if (airFrequency != airCoefficientFrequency)
+        if (d % tileLength == 0 && frame.airFreq != airCoefficientFrequency)
         {
-            airCoefficientFrequency = airFrequency;
+            airCoefficientFrequency = frame.airFreq;
             airCoefficient = static_cast<float> (1.0 - std::exp (-2.0 * juce::MathConstants<double>::pi
-                                                                 * static_cast<double> (airFrequency) / oversampledRate));
+                                                                 * static_cast<double> (frame.airFreq) / oversampledRate));
+            airBand.design (airCoefficient);
         }
 
-        SaturationTerms terms[tileLength / oversamplingFactor];
-        bool anySaturation = false, anyAir = false;
+        const SaturationTerms t = saturationTermsFor (frame, focusGains[(size_t) k], curve);
 
-        for (int k = 0; k < numBase; ++k)
+        for (int c = 0; c < 2; ++c)
         {
-            terms[k] = saturationTermsFor (controlFrames[(size_t) (firstBase + k)], focusGains[(size_t) (firstBase + k)], curve);
-            anySaturation = anySaturation || terms[k].saturationShare != 0.0f;
-            anyAir = anyAir || terms[k].airShare != 0.0f;
-        }
+            float* data = upBlock.getChannelPointer ((size_t) c);
 
-        float* data[2] = { channelData[0] + tileStart, channelData[1] + tileStart };
-        float voiced[2][tileLength], curveIn[2][tileLength], curveOut[2][tileLength];
-        float air[2][tileLength], airOut[2][tileLength];
-
-        // Filter states in locals: the compiler cannot tell them apart from the sample data.
-        float lowState[2] = { satLowSplit[0], satLowSplit[1] };
-        float highState[2] = { satHighSplit[0], satHighSplit[1] };
-        float airState[2] = { airSplit[0], airSplit[1] };
-        float dcState[2] = { dcBlockState[0], dcBlockState[1] };
-
-        // 1. Band split and air split: serial one-pole recurrences, both channels side by side
-        //    so that their chains overlap.
-        for (int j = 0; j < length; ++j)
-        {
-            const auto& t = terms[j / oversamplingFactor];
-
-            for (int c = 0; c < 2; ++c)
+            for (int j = d; j < d + oversamplingFactor; j += 4)
             {
-                const float x = data[c][j];
+                const Float4 x = Float4::load (data + j);
 
-                // Character tilt: the band between 210 and 4200 Hz passes at unit weight.
-                lowState[c] += (x - lowState[c]) * satLowCoefficient;
-                highState[c] += (x - highState[c]) * satHighCoefficient;
-                const float low = lowState[c];
-                const float high = x - highState[c];
-                const float in = (x - low - high) + low * t.lowWeight + high * t.highWeight;
-                voiced[c][j] = in;
-                curveIn[c][j] = t.gain * in + t.bias;
+                // Character tilt: the band between 210 and 4200 Hz passes at unit weight, the outer
+                // bands are weighted: voiced = x + low (wLow - 1) + high (wHigh - 1), high = x - highState.
+                const Float4 low = lowSplit.run (x, lowState[c]);
+                const Float4 high = highSplit.run (x, highState[c]);
+                const Float4 voiced = x * t.highWeight + (low * t.lowWeight + high * t.highStateWeight);
 
                 // The air split runs in every sample so switching air on finds a settled state.
-                airState[c] += (x - airState[c]) * airCoefficient;
-                air[c][j] = 2.6f * (x - airState[c]);
-            }
-        }
+                const Float4 air = airBand.run (x, airState[c]);
 
-        // 2. The curves: independent per sample.
-        for (int c = 0; c < 2; ++c)
-        {
-            if (anySaturation)
-                for (int j = 0; j < length; ++j)
-                    curveOut[c][j] = branchFreeTanh (curveIn[c][j]);
+                // The two residuals; a share of 0 multiplies its curve away, so it is skipped then.
+                Float4 residual = Float4::broadcast (0.0f);
 
-            if (anyAir)
-                for (int j = 0; j < length; ++j)
-                    airOut[c][j] = branchFreeTanh (air[c][j]) - air[c][j];
-        }
-
-        // 3. Residual and DC block: serial again, both channels side by side.
-        for (int j = 0; j < length; ++j)
-        {
-            const auto& t = terms[j / oversamplingFactor];
-
-            for (int c = 0; c < 2; ++c)
-            {
-                float residual = 0.0f;
-
-                if (t.saturationShare != 0.0f)
+                if (t.anySaturation)
                 {
-                    const float sat = (curveOut[c][j] - t.biasTanh) * t.curveScale;
-                    residual += (sat - voiced[c][j]) * t.saturationShare;
+                    const Float4 curveIn = voiced * t.gain + t.bias;
+                    const Float4 saturated = (fastmath::tanh (curveIn) - t.biasTanh) * t.curveScale;
+                    residual = (saturated - voiced) * t.saturationShare;
                 }
 
-                if (t.airShare != 0.0f)
-                    residual += airOut[c][j] * t.airShare;
+                if (t.anyAir)
+                {
+                    const Float4 h = (x - air) * Float4::broadcast (2.6f); // the band above airFreq, raised
+                    residual = residual + (fastmath::tanh (h) - h) * t.airShare;
+                }
 
-                dcState[c] += (residual - dcState[c]) * dcBlockCoefficient;
-                data[c][j] = (residual - dcState[c]) * t.amount;
+                const Float4 dc = dcBlock.run (residual, dcState[c]);
+                ((residual - dc) * t.amount).store (data + j);
             }
         }
+    }
 
-        for (int c = 0; c < 2; ++c)
-        {
-            satLowSplit[c] = lowState[c];
-            satHighSplit[c] = highState[c];
-            airSplit[c] = airState[c];
-            dcBlockState[c] = dcState[c];
-        }
+    for (int c = 0; c < 2; ++c)
+    {
+        satLowSplit[c] = lowState[c].first();
+        satHighSplit[c] = highState[c].first();
+        airSplit[c] = airState[c].first();
+        dcBlockState[c] = dcState[c].first();
     }
 
     oversampler->processSamplesDown (baseBlock);

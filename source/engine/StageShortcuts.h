@@ -40,8 +40,21 @@ inline bool passesUnchanged (const Biquad& section) noexcept
     return std::memcmp (&section, &identity, sizeof (Biquad)) == 0;
 }
 
-// Biquad::process, skipped when the section passes its input unchanged.
-inline float processUnlessIdentity (Biquad& section, float x) noexcept
+
+// Runs the same section of both channels over a run of samples (samples[channel][i]), or leaves
+// them alone when both sections pass them unchanged.
+template <int maxLength>
+void runSectionPair (Biquad (&sections)[2], float (&samples)[2][maxLength], int length) noexcept
 {
-    return passesUnchanged (section) ? x : section.process (x);
+    if (passesUnchanged (sections[0]) && passesUnchanged (sections[1]))
+        return;
+
+    Biquad left = sections[0], right = sections[1];
+    for (int i = 0; i < length; ++i)
+    {
+        samples[0][i] = left.process (samples[0][i]);
+        samples[1][i] = right.process (samples[1][i]);
+    }
+    sections[0] = left;
+    sections[1] = right;
 }

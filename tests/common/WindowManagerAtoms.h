@@ -1,5 +1,7 @@
 #pragma once
 
+#if defined (__linux__)
+
 #include <dlfcn.h>
 
 #include <initializer_list>
@@ -46,3 +48,10 @@ inline void internWindowManagerAtoms()
 
     (void) keptDisplay;
 }
+
+#else
+
+// Other systems have no X server to prepare.
+inline void internWindowManagerAtoms() {}
+
+#endif

@@ -164,11 +164,12 @@ TEST_F (EditorWindowTest, ContinuousDragSavesOnlyOnceStill)
 
     // Drag for a second, a step every 100 ms: nothing may be saved meanwhile.
     int width = 884;
+    double resizedAt = 0.0;
     for (int step = 0; step < 10; ++step)
     {
         width += 12;
         editor().setSize (width, juce::roundToInt (width * 760.0 / 1040.0));
-        const double resizedAt = juce::Time::getMillisecondCounterHiRes();
+        resizedAt = juce::Time::getMillisecondCounterHiRes();
         runMessageLoop (100);
 
         // (Only while the loop really returned in time: a stalled machine may have let it settle.)
@@ -179,9 +180,9 @@ TEST_F (EditorWindowTest, ContinuousDragSavesOnlyOnceStill)
     }
 
     const float finalScale = (float) width / 1040.0f;
-    const double tookMs = waitForSavedSize (finalScale);
-    ASSERT_GE (tookMs, 0.0);
-    EXPECT_GE (tookMs, 400.0); // 500 ms after the last step, which was 100 ms ago
+    ASSERT_GE (waitForSavedSize (finalScale), 0.0) << "never saved";
+    // Measured from the last resize: a loaded machine may return late from the loop above.
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - resizedAt, 500.0);
 }
 
 TEST_F (EditorWindowTest, ResizeWithinTheThresholdIsNotSaved)

@@ -1,13 +1,22 @@
 // Guards the engine's sound while its code is reworked (for speed, say): a fixed
-// input is rendered through demanding settings and a compact fingerprint of the
-// output (energies of 64 segments per channel, a few exact samples and the summed
-// block meters) must match the stored one within 1e-6.
+// input is rendered through demanding settings and the output must null against
+// the stored reference render. Per case:
+//   - the residual (output minus reference) lies at least 90 dB below the
+//     reference's RMS, over all samples of all channels;
+//   - the energy of each of 64 segments per channel is within 0.01 dB of the
+//     reference's (segments more than 90 dB below the channel's mean segment
+//     count as silence);
+//   - every block's six meters are within 0.01 dB of the reference's (peaks as
+//     level ratios, the others as differences of their dB values).
+// Differences far below audibility (a faster tanh, a logarithm accurate to a few
+// 1e-5 dB) pass; any real change of the sound fails.
 //
-// The stored numbers live in sound_fingerprint_data.h. To regenerate them after a
-// deliberate change of the sound, run this test with OXIL_FINGERPRINT_OUT set to
-// the path of that file; it then writes the file instead of comparing. With
-// OXIL_FINGERPRINT_VERBOSE set it prints, per case, the largest difference as a
-// share of the allowed one.
+// The reference lives in sound_fingerprint_data.h: per case the output samples,
+// quantised 120 dB below the case's RMS, delta coded and gzipped, and the block
+// meters. To regenerate it after a deliberate change of the sound, run this test
+// with OXIL_FINGERPRINT_OUT set to the path of that file; it then writes the file
+// instead of comparing. With OXIL_FINGERPRINT_VERBOSE set it prints, per case,
+// the residual and the largest energy and meter differences.
 
 #include "ChoiceCodes.h"
 #include "EngineRecords.h"
@@ -26,23 +35,23 @@
 
 namespace
 {
-constexpr int numSegments = 64;
-constexpr int numProbes = 8; // exact samples per channel
-constexpr int numMeters = 6;
-constexpr int fingerprintSize = 2 * numSegments + 2 * numProbes + numMeters;
-
-struct StoredFingerprint
-{
-    const char* name;
-    double values[fingerprintSize];
-};
-} // namespace
-
 #include "sound_fingerprint_data.h"
 
-namespace
-{
-constexpr double relativeTolerance = 1.0e-6;
+constexpr int numSegments = 64;
+constexpr int numMeters = 6;
+// The reference comes from glibc's maths functions. Another C library rounds its
+// transcendental functions differently in the last place, and the chain's feedback
+// paths (envelopes, compressors, the de-resonator) carry that further than the null
+// depth a changed engine must reach here; segment energies and meters stay as strict.
+#if defined (__GLIBC__)
+constexpr double residualLimitDb = -90.0; // residual energy over reference energy
+#else
+constexpr double residualLimitDb = -60.0;
+#endif
+constexpr double energyToleranceDb = 0.01;
+constexpr double meterToleranceDb = 0.01;
+constexpr double silenceBelowDb = -90.0;  // segment energies and peaks this far down count as silence
+constexpr double quantisationDb = -120.0; // step of the stored samples, relative to the case's RMS
 
 // Deterministic stereo programme: pink-ish noise at about -18 dBFS, a rising sine
 // sweep, drum-like bursts, a silent gap (gates and denormals) and a loud stretch
@@ -216,7 +225,14 @@ const EngineParameters& settingsAt (const FingerprintCase& c, double seconds)
     return *current;
 }
 
-std::vector<double> render (const FingerprintCase& c)
+// What a case leaves behind: the output of every channel and the meters after every block.
+struct Rendering
+{
+    std::vector<std::vector<float>> channels;
+    std::vector<float> meters; // numMeters per block, in BlockMeters order
+};
+
+Rendering render (const FingerprintCase& c)
 {
     const int numSamples = (int) std::lround (c.sampleRate * c.seconds);
     const auto input = makeInput (c.sampleRate, numSamples);
@@ -227,7 +243,7 @@ std::vector<double> render (const FingerprintCase& c)
     auto engine = std::make_unique<SoundEngine>();
     engine->prepare (c.sampleRate, 512, c.settings.front().params);
 
-    double meters[numMeters] {};
+    Rendering result;
     bool resetDone = false;
     size_t blockIndex = 0;
 
@@ -246,136 +262,278 @@ std::vector<double> render (const FingerprintCase& c)
         engine->process (block, settingsAt (c, seconds));
 
         const auto& m = engine->blockMeters;
-        const float blockMeters[numMeters] = { m.inputPeak, m.outputPeak, m.gainReductionDb,
-                                               m.resonanceCutDb, m.loudnessImpactDb, m.gainMatchDb };
-        for (int k = 0; k < numMeters; ++k)
-            meters[k] += blockMeters[k];
-
+        result.meters.insert (result.meters.end(), { m.inputPeak, m.outputPeak, m.gainReductionDb,
+                                                     m.resonanceCutDb, m.loudnessImpactDb, m.gainMatchDb });
         start += length;
     }
 
-    std::vector<double> print;
-    const int segmentLength = numSamples / numSegments;
+    for (int channel = 0; channel < output.getNumChannels(); ++channel)
+        result.channels.emplace_back (output.getReadPointer (channel), output.getReadPointer (channel) + numSamples);
 
-    for (int channel = 0; channel < 2; ++channel)
+    return result;
+}
+
+double energyOf (const std::vector<float>& samples, size_t from, size_t to)
+{
+    double energy = 0.0;
+    for (size_t n = from; n < to; ++n)
+        energy += (double) samples[n] * samples[n];
+    return energy;
+}
+
+double rmsOf (const Rendering& r)
+{
+    double energy = 0.0;
+    size_t count = 0;
+    for (const auto& channel : r.channels)
     {
-        const float* data = output.getReadPointer (std::min (channel, output.getNumChannels() - 1));
-        for (int segment = 0; segment < numSegments; ++segment)
+        energy += energyOf (channel, 0, channel.size());
+        count += channel.size();
+    }
+    return std::sqrt (energy / (double) std::max<size_t> (count, 1));
+}
+
+double decibels (double ratio)
+{
+    return 10.0 * std::log10 (ratio);
+}
+
+// ---- Stored form ---------------------------------------------------------------------------------
+// A gzipped stream of records, base64 coded in the header. Per case: the name, the channel and
+// sample counts, the quantisation step, the meters of every block (floats) and, per channel, the
+// samples as integer multiples of the step, each stored as the zigzag varint of its difference
+// from the previous one.
+
+void writeVarint (juce::OutputStream& out, std::uint64_t value)
+{
+    while (value >= 0x80)
+    {
+        out.writeByte ((char) (0x80 | (value & 0x7F)));
+        value >>= 7;
+    }
+    out.writeByte ((char) value);
+}
+
+std::uint64_t readVarint (juce::InputStream& in)
+{
+    std::uint64_t value = 0;
+    for (int shift = 0; shift < 64 && ! in.isExhausted(); shift += 7)
+    {
+        const auto byte = (std::uint8_t) in.readByte();
+        value |= (std::uint64_t) (byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0)
+            break;
+    }
+    return value;
+}
+
+std::uint64_t zigzag (std::int64_t v) { return ((std::uint64_t) v << 1) ^ (std::uint64_t) (v >> 63); }
+std::int64_t unzigzag (std::uint64_t v) { return (std::int64_t) (v >> 1) ^ -(std::int64_t) (v & 1); }
+
+struct StoredCase
+{
+    std::string name;
+    Rendering rendering;
+};
+
+void writeCase (juce::OutputStream& out, const std::string& name, const Rendering& r)
+{
+    const double step = std::max (rmsOf (r), 1.0e-9) * std::pow (10.0, quantisationDb / 20.0);
+
+    out.writeString (name);
+    writeVarint (out, r.channels.size());
+    writeVarint (out, r.channels.front().size());
+    out.writeDouble (step);
+    writeVarint (out, r.meters.size());
+    for (float meter : r.meters)
+        out.writeFloat (meter);
+
+    for (const auto& channel : r.channels)
+    {
+        std::int64_t previous = 0;
+        for (float sample : channel)
         {
-            double energy = 0.0;
-            for (int n = segment * segmentLength; n < (segment + 1) * segmentLength; ++n)
-                energy += (double) data[n] * data[n];
-            print.push_back (energy);
+            const auto q = (std::int64_t) std::llround ((double) sample / step);
+            writeVarint (out, zigzag (q - previous));
+            previous = q;
         }
     }
+}
 
-    for (int channel = 0; channel < 2; ++channel)
+StoredCase readCase (juce::InputStream& in)
+{
+    StoredCase stored;
+    stored.name = in.readString().toStdString();
+    const auto numChannels = (size_t) readVarint (in);
+    const auto numSamples = (size_t) readVarint (in);
+    const double step = in.readDouble();
+
+    stored.rendering.meters.resize ((size_t) readVarint (in));
+    for (auto& meter : stored.rendering.meters)
+        meter = in.readFloat();
+
+    for (size_t channel = 0; channel < numChannels && ! in.isExhausted(); ++channel)
     {
-        const float* data = output.getReadPointer (std::min (channel, output.getNumChannels() - 1));
-        for (int probe = 0; probe < numProbes; ++probe)
-            print.push_back (data[(numSamples - 1) * (2 * probe + 1) / (2 * numProbes)]);
+        std::vector<float> samples (numSamples);
+        std::int64_t q = 0;
+        for (auto& sample : samples)
+        {
+            q += unzigzag (readVarint (in));
+            sample = (float) ((double) q * step);
+        }
+        stored.rendering.channels.push_back (std::move (samples));
     }
 
-    for (double meter : meters)
-        print.push_back (meter);
-
-    return print;
+    return stored;
 }
 
-const StoredFingerprint* storedFingerprint (const std::string& name)
+std::vector<StoredCase> readStoredCases()
 {
-    for (const auto& stored : storedFingerprints)
-        if (name == stored.name)
-            return &stored;
-    return nullptr;
+    juce::MemoryOutputStream compressed;
+    juce::Base64::convertFromBase64 (compressed, juce::StringRef (storedReferenceBase64));
+
+    juce::MemoryInputStream source (compressed.getData(), compressed.getDataSize(), false);
+    juce::GZIPDecompressorInputStream in (source);
+
+    std::vector<StoredCase> cases;
+    while (! in.isExhausted())
+    {
+        auto stored = readCase (in);
+        if (stored.name.empty())
+            break;
+        cases.push_back (std::move (stored));
+    }
+    return cases;
 }
 
-bool writeFingerprints (const char* path)
+bool writeStoredCases (const char* path)
 {
+    juce::MemoryOutputStream compressed;
+    {
+        juce::GZIPCompressorOutputStream out (compressed, 9);
+        for (const auto& c : makeCases())
+            writeCase (out, c.name, render (c));
+    }
+
+    const auto base64 = juce::Base64::toBase64 (compressed.getData(), compressed.getDataSize());
+
     FILE* file = std::fopen (path, "w");
     if (file == nullptr)
         return false;
 
     std::fprintf (file, "// Written by test_sound_fingerprint (OXIL_FINGERPRINT_OUT); do not edit by hand.\n");
-    std::fprintf (file, "// Per case: %d segment energies of the left then the right channel, %d samples of each\n",
-                  numSegments, numProbes);
-    std::fprintf (file, "// channel, then the sums over all blocks of inputPeak, outputPeak, gainReductionDb,\n");
-    std::fprintf (file, "// resonanceCutDb, loudnessImpactDb and gainMatchDb.\n");
-    std::fprintf (file, "const StoredFingerprint storedFingerprints[] = {\n");
+    std::fprintf (file, "// The reference render of every fingerprint case (%zu bytes gzipped), base64 coded.\n",
+                  (size_t) compressed.getDataSize());
+    std::fprintf (file, "const char* const storedReferenceBase64 =");
 
-    for (const auto& c : makeCases())
-    {
-        const auto print = render (c);
-        std::fprintf (file, "    { \"%s\", {", c.name);
-        for (size_t k = 0; k < print.size(); ++k)
-            std::fprintf (file, "%s%s%.17g", k == 0 ? "" : ",", k % 4 == 0 ? "\n        " : " ", print[k]);
-        std::fprintf (file, " } },\n");
-    }
+    constexpr int lineLength = 100;
+    for (int start = 0; start < base64.length(); start += lineLength)
+        std::fprintf (file, "\n    \"%s\"", base64.substring (start, start + lineLength).toRawUTF8());
 
-    std::fprintf (file, "};\n");
+    std::fprintf (file, ";\n");
     return std::fclose (file) == 0;
 }
 
-// The scale below which a difference counts as absolute rather than relative.
-double toleranceScale (int index, const std::vector<double>& stored)
+// Meter k of a block compared in dB: peaks (k 0 and 1) as the level ratio, the others directly.
+double meterDifferenceDb (int k, float got, float want, double silentPeak)
 {
-    if (index < 2 * numSegments)
-    {
-        // Energies: near-silent segments are held to a thousandth of the channel's mean segment.
-        double mean = 0.0;
-        const int first = index < numSegments ? 0 : numSegments;
-        for (int k = first; k < first + numSegments; ++k)
-            mean += stored[(size_t) k] / numSegments;
-        return std::max ({ std::abs (stored[(size_t) index]), 1.0e-3 * mean, 1.0e-9 });
-    }
-
-    if (index < 2 * numSegments + 2 * numProbes)
-        return std::max (std::abs (stored[(size_t) index]), 0.1); // samples: relative to a -20 dBFS level
-
-    return std::max (std::abs (stored[(size_t) index]), 1.0); // meter sums (dB and linear)
+    if (k < 2)
+        return std::abs (20.0 * std::log10 ((std::max ((double) got, silentPeak)) / std::max ((double) want, silentPeak)));
+    return std::abs ((double) got - (double) want);
 }
 
-TEST (SoundFingerprint, outputMatchesTheStoredFingerprint)
+TEST (SoundFingerprint, outputNullsAgainstTheStoredReference)
 {
     if (const char* path = std::getenv ("OXIL_FINGERPRINT_OUT"))
     {
-        ASSERT_TRUE (writeFingerprints (path)) << "could not write " << path;
-        GTEST_SKIP() << "fingerprints written to " << path;
+        ASSERT_TRUE (writeStoredCases (path)) << "could not write " << path;
+        GTEST_SKIP() << "reference written to " << path;
     }
+
+    const auto storedCases = readStoredCases();
+    const bool verbose = std::getenv ("OXIL_FINGERPRINT_VERBOSE") != nullptr;
 
     for (const auto& c : makeCases())
     {
         SCOPED_TRACE (c.name);
-        const auto* stored = storedFingerprint (c.name);
-        ASSERT_NE (stored, nullptr) << "no stored fingerprint: regenerate sound_fingerprint_data.h";
+        const auto stored = std::find_if (storedCases.begin(), storedCases.end(),
+                                          [&] (const StoredCase& s) { return s.name == c.name; });
+        ASSERT_NE (stored, storedCases.end()) << "no stored reference: regenerate sound_fingerprint_data.h";
 
-        const auto print = render (c);
-        ASSERT_EQ ((int) print.size(), fingerprintSize);
-        const std::vector<double> want (std::begin (stored->values), std::end (stored->values));
+        const auto& want = stored->rendering;
+        const auto got = render (c);
+        ASSERT_EQ (got.channels.size(), want.channels.size());
+        ASSERT_EQ (got.meters.size(), want.meters.size());
 
-        int failures = 0;
-        double worstShare = 0.0; // largest difference as a share of the allowed one
-        for (int k = 0; k < fingerprintSize && failures < 10; ++k)
+        // 1. The null: residual energy against the reference's energy, over every channel.
+        double referenceEnergy = 0.0, residualEnergy = 0.0;
+        for (size_t channel = 0; channel < want.channels.size(); ++channel)
         {
-            const double allowed = relativeTolerance * toleranceScale (k, want);
-            worstShare = std::max (worstShare, std::abs (print[(size_t) k] - want[(size_t) k]) / allowed);
-            if (! (std::abs (print[(size_t) k] - want[(size_t) k]) <= allowed))
+            const auto& a = got.channels[channel];
+            const auto& b = want.channels[channel];
+            ASSERT_EQ (a.size(), b.size());
+            for (size_t n = 0; n < a.size(); ++n)
             {
-                ++failures;
-                ADD_FAILURE() << "value " << k << ": got " << print[(size_t) k] << ", stored " << want[(size_t) k]
-                              << " (allowed difference " << allowed << ")";
+                const double difference = (double) a[n] - (double) b[n];
+                residualEnergy += difference * difference;
+                referenceEnergy += (double) b[n] * b[n];
             }
         }
 
-        if (std::getenv ("OXIL_FINGERPRINT_VERBOSE") != nullptr)
-            std::printf ("%-16s worst difference %.3g of the allowed\n", c.name, worstShare);
+        ASSERT_GT (referenceEnergy, 0.0);
+        const double residualDb = residualEnergy > 0.0 ? decibels (residualEnergy / referenceEnergy) : -999.0;
+        EXPECT_LE (residualDb, residualLimitDb) << "the output no longer nulls against the reference";
+
+        // 2. Segment energies.
+        double worstEnergyDb = 0.0;
+        int energyFailures = 0;
+        for (size_t channel = 0; channel < want.channels.size(); ++channel)
+        {
+            const auto& a = got.channels[channel];
+            const auto& b = want.channels[channel];
+            const size_t segmentLength = b.size() / numSegments;
+            const double silence = energyOf (b, 0, segmentLength * numSegments) / numSegments
+                                 * std::pow (10.0, silenceBelowDb / 10.0);
+
+            for (size_t segment = 0; segment < (size_t) numSegments; ++segment)
+            {
+                const size_t from = segment * segmentLength, to = from + segmentLength;
+                const double difference = std::abs (decibels ((energyOf (a, from, to) + silence)
+                                                              / (energyOf (b, from, to) + silence)));
+                worstEnergyDb = std::max (worstEnergyDb, difference);
+                if (! (difference <= energyToleranceDb) && ++energyFailures <= 5)
+                    ADD_FAILURE() << "channel " << channel << " segment " << segment << ": energy off by "
+                                  << difference << " dB";
+            }
+        }
+
+        // 3. The meters of every block.
+        const double silentPeak = rmsOf (want) * std::pow (10.0, silenceBelowDb / 20.0);
+        double worstMeterDb = 0.0;
+        int meterFailures = 0;
+        for (size_t index = 0; index < want.meters.size(); ++index)
+        {
+            const int k = (int) (index % numMeters);
+            const double difference = meterDifferenceDb (k, got.meters[index], want.meters[index], silentPeak);
+            worstMeterDb = std::max (worstMeterDb, difference);
+            if (! (difference <= meterToleranceDb) && ++meterFailures <= 5)
+                ADD_FAILURE() << "block " << index / numMeters << " meter " << k << ": got " << got.meters[index]
+                              << ", stored " << want.meters[index];
+        }
+
+        if (verbose)
+            std::printf ("%-16s residual %7.1f dB, worst segment energy %.2e dB, worst meter %.2e dB\n",
+                         c.name, residualDb, worstEnergyDb, worstMeterDb);
     }
 }
 
 TEST (SoundFingerprint, renderingIsRepeatable)
 {
-    // The fingerprint only guards the sound if two renders agree bit for bit.
+    // The reference only guards the sound if two renders agree bit for bit.
     const auto cases = makeCases();
-    EXPECT_EQ (render (cases[1]), render (cases[1]));
+    const auto first = render (cases[1]);
+    const auto second = render (cases[1]);
+    EXPECT_EQ (first.channels, second.channels);
+    EXPECT_EQ (first.meters, second.meters);
 }
 } // namespace

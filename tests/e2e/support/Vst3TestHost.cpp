@@ -7,12 +7,18 @@
 
 TemporaryHome::TemporaryHome()
 {
+   #if JUCE_WINDOWS
+    // Windows gives the profile and application-data folders through the shell, and no
+    // environment variable moves them. These tests write to neither (under Wine they
+    // run in a fresh prefix anyway), so the folders stay where they are.
+   #else
     std::string pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
                               .getChildFile ("oxil-e2e-home-XXXXXX").getFullPathName().toStdString();
     if (::mkdtemp (pattern.data()) != nullptr)
         folder = juce::File (pattern);
     ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
     ::unsetenv ("XDG_CONFIG_HOME");
+   #endif
 }
 
 TemporaryHome::~TemporaryHome()
@@ -28,7 +34,12 @@ juce::File findBundle()
 
     for (auto candidate = path; candidate != candidate.getParentDirectory(); candidate = candidate.getParentDirectory())
         if (candidate.hasFileExtension ("vst3") && candidate.isDirectory())
+           #if JUCE_WINDOWS
+            // JUCE's VST3 hosting on Windows loads the module file, not the bundle folder.
+            return candidate.getChildFile ("Contents/x86_64-win").getChildFile (candidate.getFileName());
+           #else
             return candidate;
+           #endif
 
     return path;
 }
@@ -52,7 +63,7 @@ void Vst3BundleTest::TearDownTestSuite()
 void Vst3BundleTest::SetUp()
 {
     const auto bundle = findBundle();
-    ASSERT_TRUE (bundle.isDirectory()) << bundle.getFullPathName();
+    ASSERT_TRUE (bundle.exists()) << bundle.getFullPathName();
 
     juce::OwnedArray<juce::PluginDescription> found;
     format.findAllTypesForFile (found, bundle.getFullPathName());

@@ -23,7 +23,8 @@ private:
 };
 
 // The bundle folder from the build, or any path inside it (such as the module's own
-// folder); OXIL_VST3_BUNDLE in the environment points elsewhere.
+// folder); OXIL_VST3_BUNDLE in the environment points elsewhere. On Windows this is
+// the module file inside the bundle.
 juce::File findBundle();
 
 inline constexpr double hostSampleRate = 48000.0;

@@ -13,6 +13,10 @@
 #include <cstdlib>
 #include <new>
 
+#ifdef _WIN32
+ #include <malloc.h>
+#endif
+
 namespace enginetest
 {
 namespace allocationcounting
@@ -43,9 +47,23 @@ inline void* allocateAligned (std::size_t size, std::align_val_t alignment)
     countOrFail();
     const auto align = static_cast<std::size_t> (alignment);
     const std::size_t rounded = ((size == 0 ? 1 : size) + align - 1) / align * align;
+   #ifdef _WIN32
+    // Windows' C library has no aligned_alloc; its aligned blocks need _aligned_free.
+    if (void* p = _aligned_malloc (rounded, align))
+   #else
     if (void* p = std::aligned_alloc (align, rounded))
+   #endif
         return p;
     throw std::bad_alloc();
+}
+
+inline void freeAligned (void* p) noexcept
+{
+   #ifdef _WIN32
+    _aligned_free (p);
+   #else
+    std::free (p);
+   #endif
 }
 } // namespace allocationcounting
 
@@ -108,9 +126,9 @@ void operator delete (void* p, std::size_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
 void operator delete (void* p, const std::nothrow_t&) noexcept { std::free (p); }
 void operator delete[] (void* p, const std::nothrow_t&) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free (p); }
+void operator delete (void* p, std::align_val_t) noexcept { enginetest::allocationcounting::freeAligned (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { enginetest::allocationcounting::freeAligned (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { enginetest::allocationcounting::freeAligned (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { enginetest::allocationcounting::freeAligned (p); }
+void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { enginetest::allocationcounting::freeAligned (p); }
+void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { enginetest::allocationcounting::freeAligned (p); }
