@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "FactoryPresets.h"
+#include "HostCallLock.h"
 
 #include <cmath>
 
@@ -70,6 +71,7 @@ int OxilAudioProcessor::getCurrentProgram()
 
 void OxilAudioProcessor::setCurrentProgram (int index)
 {
+    const ScopedHostCallLock hostCallLock;
     loadFactoryPreset (index);
 }
 

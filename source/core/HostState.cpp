@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "FactoryPresets.h"
+#include "HostCallLock.h"
 #include "SoundTree.h"
 #include "UserPresetFiles.h"
 
@@ -37,6 +38,8 @@ namespace
 
 void OxilAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    const ScopedHostCallLock hostCallLock;
+
     auto state = parameters.copyState();
 
     state.setProperty ("schema", currentSchema, nullptr);
@@ -67,6 +70,7 @@ void OxilAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // The blob comes from a project file: it may be empty, cut short, foreign
     // or damaged. Any doubt and the instance stays exactly as it was.
+    const ScopedHostCallLock hostCallLock;
     const auto xml = readXmlFromStateBlob (data, sizeInBytes);
 
     if (xml == nullptr || xml->getTagName() != parameters.state.getType().toString())
@@ -175,9 +179,12 @@ void OxilAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     // The user preset named by the state only becomes the reference for the
-    // modified test; its values are not applied.
-    const auto storedName = cleanPresetName (loaded.getProperty ("userPreset").toString());
-    const auto presetFile = presetFileInFolder (getUserPresetFolder(), storedName);
+    // modified test; its values are not applied. The name is kept as stored
+    // and only made a legal file name for the look-up, so a preset file whose
+    // name has spaces at either end or is longer than a save would make it is
+    // found again too.
+    const auto storedName = loaded.getProperty ("userPreset").toString();
+    const auto presetFile = presetFileInFolder (getUserPresetFolder(), juce::File::createLegalFileName (storedName));
 
     if (presetFile != juce::File())
     {
@@ -224,6 +231,7 @@ void OxilAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     abActive = decoded.abActive;
 
     parameters.replaceState (decoded.merged);
+    restoreParametersExactly();
     parameters.copyState(); // let the tree settle before the history goes
     undoManager.clearUndoHistory();
 
@@ -234,4 +242,25 @@ void OxilAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
         userPresetValues = decoded.userPresetValues;
 
     hostViewRefresh.afterStateRestored();
+}
+
+// The parameter tree skips a parameter whose stored value equals its own
+// snapped copy of the current one, so a switch the host left at 0.7 (which
+// reads as on) stays at 0.7 when a state holding 1 is restored. Every
+// parameter that reports anything but the stored value is set to it here.
+void OxilAudioProcessor::restoreParametersExactly()
+{
+    for (int i = 0; i < parameterCount; ++i)
+    {
+        auto* parameter = parameters.getParameter (parameterIDs[i]);
+        const auto stored = parameters.state.getChildWithProperty ("id", parameterIDs[i]);
+
+        if (parameter == nullptr || ! stored.hasProperty ("value"))
+            continue;
+
+        const auto normalised = parameter->convertTo0to1 ((float) (double) stored.getProperty ("value"));
+
+        if (parameter->getValue() != normalised)
+            parameter->setValueNotifyingHost (normalised);
+    }
 }

@@ -162,6 +162,10 @@ private:
     void beginUndoStep (const juce::String& name);
     void endUndoStep();
 
+    // After the tree is replaced: sets every parameter that does not report
+    // the value the tree holds.
+    void restoreParametersExactly();
+
     // The 50 plain values behind rawParameterValues, in host order.
     std::array<float, parameterCount> readCurrentValues() const;
     // End of presets, compare slots, Vary and host state: private helpers

@@ -44,6 +44,11 @@ std::unique_ptr<juce::PropertiesFile> openOxilSettingsFile()
     if (! absent && ! isRegularFile (location))
         return nullptr;
 
+    // JUCE parses the file as soon as the object is made, recursing once per
+    // nesting level: a damaged or hostile file must never get that far.
+    if (! absent && ! isXmlFileSafeToParse (location, maxSettingsFileBytes))
+        return nullptr;
+
     return std::make_unique<juce::PropertiesFile> (location, oxilSettingsFileOptions());
 }
 

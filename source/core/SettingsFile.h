@@ -2,6 +2,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <cstddef>
 #include <memory>
 
 // The per-user settings file shared by every instance: a JUCE properties file
@@ -12,11 +13,15 @@ juce::PropertiesFile::Options oxilSettingsFileOptions();
 // ~/.config (or $XDG_CONFIG_HOME), not JUCE's default of a visible folder in home.
 juce::File oxilSettingsFileLocation();
 
+// Our file holds three short entries; a larger one is not ours.
+inline constexpr std::size_t maxSettingsFileBytes = 64 * 1024;
+
 // A fresh file object holding the file's current contents (empty when the file is
 // missing or unreadable). Callers use it and destroy it at once, so each read and
 // write sees what is on disk at that moment. Null when the path holds anything
-// but a regular file (a pipe, device, folder or link): such a path is neither
-// read nor written, and the in-memory settings hold.
+// but a regular file (a pipe, device, folder or link), or a file that is not one
+// complete, small XML document: such a path is neither read nor written, and the
+// in-memory settings hold.
 std::unique_ptr<juce::PropertiesFile> openOxilSettingsFile();
 
 // A number stored under the key, read without JUCE's text parser (which

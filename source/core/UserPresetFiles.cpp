@@ -1,5 +1,7 @@
 #include "UserPresetFiles.h"
 
+#include "XmlGuard.h"
+
 #include <cstring>
 #include <limits>
 
@@ -284,6 +286,9 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text)
     if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
         return nullptr;
 
+    if (! isCompleteXmlWithinLimits (text.toRawUTF8(), text.getNumBytesAsUTF8()))
+        return nullptr;
+
     juce::XmlDocument document (text);
     return document.getDocumentElement();
 }
@@ -299,9 +304,26 @@ std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file)
     return text.has_value() ? parseUntrustedXml (*text) : nullptr;
 }
 
+bool isXmlFileSafeToParse (const juce::File& file, std::size_t maxBytes)
+{
+    if (! file.exists() && ! file.isSymbolicLink())
+        return true;
+
+    juce::MemoryBlock bytes;
+
+    if (! readRegularFileBytes (file, maxBytes, bytes))
+        return false;
+
+    if (bytes.isEmpty())
+        return true;
+
+    const auto text = utf8Text (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    return text.has_value() && isCompleteXmlWithinLimits (text->toRawUTF8(), text->getNumBytesAsUTF8());
+}
+
 std::unique_ptr<juce::XmlElement> readXmlFromStateBlob (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 8)
+    if (data == nullptr || sizeInBytes <= 8 || (std::size_t) sizeInBytes > maxStateBlobBytes)
         return nullptr;
 
     const auto* bytes = static_cast<const char*> (data);

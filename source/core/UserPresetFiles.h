@@ -14,6 +14,10 @@ inline constexpr const char* userPresetExtension = ".oxilpreset";
 // A preset file larger than this is not one of ours.
 inline constexpr std::size_t maxPresetFileBytes = 256 * 1024;
 
+// Our host states are a few kilobytes; a blob larger than this is refused
+// before anything is parsed.
+inline constexpr std::size_t maxStateBlobBytes = 1024 * 1024;
+
 // The user's name for a preset made fit to be a file name: trimmed, stripped of
 // the characters a file name may not hold, cut to its first 60 characters.
 // Empty when nothing usable is left.
@@ -30,16 +34,25 @@ bool isRegularFile (const juce::File& file);
 
 // Parses XML text that came from outside. Refuses any document type
 // declaration or entity declaration, so the parser never opens other files and
-// never expands entities. Null when the text is refused or does not parse.
+// never expands entities, and any text that is not one complete element of
+// the shape our documents have (see XmlGuard.h), so the parser neither
+// recurses without bound nor fills in a document cut short. Null when the text
+// is refused or does not parse.
 std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text);
 
 // Reads a preset file: only a regular file of at most maxPresetFileBytes, read
 // into memory and parsed with parseUntrustedXml. Null on any failure.
 std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file);
 
+// True when the file does not exist or is empty, or is a regular file of at
+// most maxBytes whose text parseUntrustedXml would hand to the parser. For
+// files that JUCE opens and parses itself.
+bool isXmlFileSafeToParse (const juce::File& file, std::size_t maxBytes);
+
 // Decodes a host-state blob in the binary XML wrapping of
 // juce::AudioProcessor::copyXmlToBinary, checking every length and the text's
-// encoding before parsing it with parseUntrustedXml. Null on any failure.
+// encoding before parsing it with parseUntrustedXml. Blobs larger than
+// maxStateBlobBytes are refused unread. Null on any failure.
 std::unique_ptr<juce::XmlElement> readXmlFromStateBlob (const void* data, int sizeInBytes);
 
 // A stored number: a var that holds a number, or text that is entirely one

@@ -1,6 +1,7 @@
 // A hostile host through the built VST3 bundle: parameter values that are not
 // finite, and texts that do not read as finite numbers, for every parameter.
 
+#include "ComponentState.h"
 #include "Vst3TestHost.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -61,27 +62,11 @@ namespace
             processOneBlock (*instance);
         }
 
-        // The plug-in's own state inside the host's: the component's part, in base64.
-        static std::unique_ptr<juce::XmlElement> stateXml (juce::AudioPluginInstance& plugin)
-        {
-            juce::MemoryBlock hostState;
-            plugin.getStateInformation (hostState);
-            const auto hostXml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-            if (hostXml == nullptr || hostXml->getChildByName ("IComponent") == nullptr)
-                return nullptr;
-
-            juce::MemoryBlock component;
-            if (! component.fromBase64Encoding (hostXml->getChildByName ("IComponent")->getAllSubText()))
-                return nullptr;
-
-            return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
-        }
-
         // The stored text of each parameter's value, by ID.
         static std::map<juce::String, juce::String> storedValues (juce::AudioPluginInstance& plugin)
         {
             std::map<juce::String, juce::String> values;
-            if (const auto xml = stateXml (plugin))
+            if (const auto xml = stateXmlOf (plugin))
                 for (auto* child : xml->getChildWithTagNameIterator ("PARAM"))
                     values[child->getStringAttribute ("id")] = child->getStringAttribute ("value");
             return values;

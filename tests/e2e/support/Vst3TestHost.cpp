@@ -2,6 +2,7 @@
 
 #include "WindowManagerAtoms.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -91,9 +92,23 @@ void processOneBlock (juce::AudioPluginInstance& instance)
 {
     juce::AudioBuffer<float> buffer (2, hostBlockSize);
     juce::Random random (7);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < hostBlockSize; ++i)
-            buffer.setSample (ch, i, (random.nextFloat() - 0.5f) * 0.1f);
+    processNoiseStaysFinite (instance, buffer, random, 0.05f);
+}
+
+bool processNoiseStaysFinite (juce::AudioPluginInstance& instance, juce::AudioBuffer<float>& buffer,
+                              juce::Random& random, float peak)
+{
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            buffer.setSample (ch, i, (random.nextFloat() * 2.0f - 1.0f) * peak);
+
     juce::MidiBuffer midi;
     instance.processBlock (buffer, midi);
+
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (buffer.getSample (ch, i)))
+                return false;
+
+    return true;
 }

@@ -65,3 +65,8 @@ bool settle (Condition condition)
 
 // One block of quiet noise, so the instance takes the host's queued parameter changes.
 void processOneBlock (juce::AudioPluginInstance& instance);
+
+// Fills the buffer with noise of the given peak, processes it through the instance and
+// returns whether every output sample is finite.
+bool processNoiseStaysFinite (juce::AudioPluginInstance& instance, juce::AudioBuffer<float>& buffer,
+                              juce::Random& random, float peak);
