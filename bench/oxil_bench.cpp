@@ -10,6 +10,7 @@
 // ends with the memory an engine owns after prepare at 48 kHz / 512 and 192 kHz / 8192.
 
 #include "BenchCases.h"
+#include "BenchClock.h"
 #include "BenchSignals.h"
 #include "MemoryCounter.h"
 #include "SoundEngine.h"
@@ -30,13 +31,6 @@ namespace
 {
 constexpr int preparedMaximum = 512;
 constexpr double warmUpSeconds = 0.05; // blocks before this point count for rtf and ratio, not for worst
-
-double threadSeconds()
-{
-    timespec ts {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &ts);
-    return (double) ts.tv_sec + (double) ts.tv_nsec * 1.0e-9;
-}
 
 struct Timing
 {

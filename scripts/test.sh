@@ -33,9 +33,12 @@ fi
 TSAN_OPTIONS="second_deadlock_stack=1:suppressions=\"$root/tests/e2e/tsan.supp\":${TSAN_OPTIONS:-}" \
     xvfb-run -a -s "-screen 0 1280x1024x24" "${norandom[@]}" "$tsan/e2e_test_vst3_concurrency"
 
-# One short pass of the benchmark proves it runs; its figures are not judged here.
+# One short pass of each benchmark proves it runs; their figures are not judged here.
 if [ -x "$build/bench/oxil_bench" ]; then
     "$build/bench/oxil_bench" --quick
+fi
+if [ -x "$build/bench/oxil_editor_bench" ]; then
+    "$build/bench/oxil_editor_bench" --quick
 fi
 
 # The 64-bit Windows build: engine and end-to-end tests cross-built and run under Wine.

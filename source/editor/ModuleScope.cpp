@@ -1,9 +1,11 @@
 #include "ModuleScope.h"
 
 #include "ChoiceCodes.h"
+#include "DisplayNumbers.h"
 #include "OxilLook.h"
 #include "Palette.h"
 #include "ParameterReaders.h"
+#include "ScopeDrawing.h"
 #include "TextScaling.h"
 
 #include <algorithm>
@@ -38,7 +40,7 @@ juce::Colour ModuleScope::accentColour() const
     const int palette = parameterChoice (processor, "palette", 0);
     const bool bypassed = parameterValue (processor, "bypass", 0.0f) > 0.5f;
     const float amount = bypassed ? 0.0f
-                                  : juce::jlimit (0.0f, 1.0f, parameterValue (processor, "warmth", 0.0f) * 0.01f);
+                                  : clampedFinite (parameterValue (processor, "warmth", 0.0f) * 0.01f, 0.0f, 1.0f);
     const int character = parameterChoice (processor, "character", 0);
 
     return warmedAccentColour (palette, amount, character);
@@ -84,7 +86,7 @@ void ModuleScope::drawScope (juce::Graphics& g)
     drawScaledText (g, pageTitle (shownPage), { x + 16.0f, y + 5.0f, textWidth * 0.6f, 17.0f }, 8.5f,
                     moss, juce::Justification::centredLeft, 0.14f, juce::Font::plain);
 
-    const int warmth = juce::roundToInt (parameterValue (processor, "warmth", 0.0f));
+    const int warmth = roundedInt (parameterValue (processor, "warmth", 0.0f));
     drawScaledText (g, "WARMTH  " + juce::String (warmth) + "%",
                     { x + 16.0f + textWidth * 0.6f, y + 5.0f, textWidth * 0.4f, 17.0f }, 9.0f,
                     accent.withAlpha (0.85f), juce::Justification::centredRight, 0.1f, juce::Font::plain);
@@ -104,13 +106,5 @@ void ModuleScope::drawScope (juce::Graphics& g)
 
 void ModuleScope::drawGridLines (juce::Graphics& g, juce::Rectangle<float> area, int rows, int columns)
 {
-    g.setColour (paper.withAlpha (0.04f));
-
-    for (int i = 1; i < rows; ++i)
-        g.drawHorizontalLine ((int) (area.getY() + (float) i * area.getHeight() / (float) rows),
-                              area.getX(), area.getRight());
-
-    for (int j = 1; j < columns; ++j)
-        g.drawVerticalLine ((int) (area.getX() + (float) j * area.getWidth() / (float) columns),
-                            area.getY(), area.getBottom());
+    drawScopeGrid (g, area, rows, columns);
 }

@@ -4,17 +4,27 @@
 
 #include <cmath>
 
-float parameterValue (OxilAudioProcessor& processor, const char* id, float fallback)
+float parameterValue (const juce::AudioProcessorValueTreeState& tree, const char* id, float fallback)
 {
-    if (auto* raw = processor.parameters.getRawParameterValue (id))
+    if (auto* raw = tree.getRawParameterValue (id))
         return raw->load();
 
     return fallback;
 }
 
+float parameterValue (OxilAudioProcessor& processor, const char* id, float fallback)
+{
+    return parameterValue (processor.parameters, id, fallback);
+}
+
+bool parameterIsOn (const juce::AudioProcessorValueTreeState& tree, const char* id, bool fallback)
+{
+    return parameterValue (tree, id, fallback ? 1.0f : 0.0f) > 0.5f;
+}
+
 bool parameterIsOn (OxilAudioProcessor& processor, const char* id, bool fallback)
 {
-    return parameterValue (processor, id, fallback ? 1.0f : 0.0f) > 0.5f;
+    return parameterIsOn (processor.parameters, id, fallback);
 }
 
 int parameterChoice (OxilAudioProcessor& processor, const char* id, int fallback)

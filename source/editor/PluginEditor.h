@@ -9,6 +9,7 @@
 
 #include "FolderOpener.h"
 #include "ModuleScope.h"
+#include "PanelImageCache.h"
 #include "OxilLook.h"
 #include "PluginProcessor.h"
 #include "PresetMenu.h"
@@ -120,6 +121,10 @@ public:
         FolderOpener openPresetFolder = makeFileBrowserOpener();
         // The open preset name dialog, closed with the panel.
         OpenPresetNameDialog presetNameDialog;
+
+        // Images of the layers of the panel's painting that do not change from frame to frame
+        // (ContentPaint.cpp).
+        PanelImageCache paintImages;
 
     private:
         void setupSlider (juce::Slider& slider, const juce::String& name, bool rotary, const juce::String& parameterID);

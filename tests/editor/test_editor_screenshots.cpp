@@ -80,3 +80,42 @@ TEST_F (EditorScreenshotTest, MainAndEveryAdvancedGroupAtScaleOne)
     EXPECT_NE (contents (files[0]), contents (files[1]));
     EXPECT_NE (contents (files[1]), contents (files[2]));
 }
+
+#include "BusySound.h"
+
+TEST_F (EditorScreenshotTest, EveryPageWithSoundPlayingAndEachPalette)
+{
+    ASSERT_TRUE (screenshotFolder().createDirectory().wasOk());
+
+    // The busy sound through two seconds of programme, so that every page has curves, traces,
+    // dots and readouts to show; the motion clock stands at a time where the halos have moved.
+    processor().setUiSettings ({ 1.0f, 1.0f, true }, false);
+    setBusySound (processor());
+    playProgramme (processor(), 0, 200, true);
+    editor().setAdvancedView (true);
+
+    for (int group = 0; group < moduleGroupCount; ++group)
+    {
+        editor().selectModuleGroup (group);
+        editor().freezeMotionTime (6.0 + 0.5 * group);
+        for (int block = 0; block < 6; ++block)
+        {
+            playProgramme (processor(), 200 + 6 * group + block, 1, false);
+            content().refresh();
+        }
+        writeScreenshot ("sound-" + juce::String (moduleGroupNames[group]).toLowerCase());
+    }
+
+    // MAIN in the other palettes and characters, and bypassed.
+    editor().setAdvancedView (false);
+    struct Look { const char* name; float palette, character, bypass; };
+    for (const auto& look : { Look { "sound-main-sage-velvet", 0.0f, 0.0f, 0.0f }, Look { "sound-main-olive-amber", 1.0f, 1.0f, 0.0f },
+                              Look { "sound-main-smoke-haze", 2.0f, 2.0f, 0.0f }, Look { "sound-main-bypassed", 0.0f, 1.0f, 1.0f } })
+    {
+        setPlainValue ("palette", look.palette);
+        setPlainValue ("character", look.character);
+        setPlainValue ("bypass", look.bypass);
+        editor().freezeMotionTime (9.0);
+        writeScreenshot (look.name);
+    }
+}

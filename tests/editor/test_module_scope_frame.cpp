@@ -97,8 +97,13 @@ TEST_F (ModuleScopeFrameTest, FrameShowsPageTitleAndWarmth)
 
             const float titleHeight = 8.5f * textScale;
             const float warmthHeight = 9.0f * textScale;
-            EXPECT_EQ (canvas.context.glyphsAtHeight (titleHeight),
-                       glyphNumbersFor (makeFont (titleHeight, juce::Font::plain, 0.14f), titles[page]));
+            // The title comes first at its height; the Multiband page writes its gain readouts
+            // at the same size after it.
+            const auto titleGlyphs = glyphNumbersFor (makeFont (titleHeight, juce::Font::plain, 0.14f), titles[page]);
+            auto glyphs = canvas.context.glyphsAtHeight (titleHeight);
+            ASSERT_GE (glyphs.size(), titleGlyphs.size());
+            glyphs.resize (titleGlyphs.size());
+            EXPECT_EQ (glyphs, titleGlyphs);
             EXPECT_EQ (canvas.context.glyphsAtHeight (warmthHeight),
                        glyphNumbersFor (makeFont (warmthHeight, juce::Font::plain, 0.1f), "WARMTH  63%"));
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ScopeDrawing.h"
+
+// The Comp page: the compressor's static curve with a live dot, and the gain-reduction history
+// over the input level.
+
+// The static law the page draws: threshold, ratio (at least 1) and the makeup shown, which
+// scales with the compression amount.
+struct CompressorLaw
+{
+    float threshold = -18.0f;
+    float ratio = 2.0f;
+    float makeup = 0.0f;
+
+    // Output level in dB for an input level in dB, within -60..0.
+    float outputFor (float inputDb) const noexcept;
+};
+CompressorLaw compressorLawFor (const EngineParameters& settings);
+
+// "GR -3.2 dB", or "GR 0.0 dB" below 0.05 dB of reduction.
+juce::String gainReductionText (float reductionDb);
+
+void drawCompPage (juce::Graphics& g, juce::Rectangle<float> area, const ScopePageData& data, juce::Colour accent);
