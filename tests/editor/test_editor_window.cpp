@@ -182,7 +182,7 @@ TEST_F (EditorWindowTest, ContinuousDragSavesOnlyOnceStill)
     const float finalScale = (float) width / 1040.0f;
     ASSERT_GE (waitForSavedSize (finalScale), 0.0) << "never saved";
     // Measured from the last resize: a loaded machine may return late from the loop above.
-    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - resizedAt, 500.0);
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - resizedAt, 495.0); // the editor stamped the change just before
 }
 
 TEST_F (EditorWindowTest, ResizeWithinTheThresholdIsNotSaved)
