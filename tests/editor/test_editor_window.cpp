@@ -165,19 +165,25 @@ TEST_F (EditorWindowTest, ContinuousDragSavesOnlyOnceStill)
     // Drag for a second, a step every 100 ms: nothing may be saved meanwhile.
     int width = 884;
     double resizedAt = 0.0;
+    int promptSteps = 0;
     for (int step = 0; step < 10; ++step)
     {
+        const double savedBefore = savedSize();
         width += 12;
         editor().setSize (width, juce::roundToInt (width * 760.0 / 1040.0));
         resizedAt = juce::Time::getMillisecondCounterHiRes();
         runMessageLoop (100);
 
-        // (Only while the loop really returned in time: a stalled machine may have let it settle.)
+        // Only a step whose loop really returned in time says anything: a stalled machine may
+        // have let an earlier size settle and be saved, which is right, so each prompt step
+        // checks that nothing was written during it rather than that nothing was ever written.
         if (juce::Time::getMillisecondCounterHiRes() - resizedAt < 450.0)
         {
-            EXPECT_EQ (savedSize(), -1.0) << "step " << step;
+            ++promptSteps;
+            EXPECT_EQ (savedSize(), savedBefore) << "step " << step;
         }
     }
+    EXPECT_GT (promptSteps, 0) << "the machine stalled on every step; the test proved nothing";
 
     const float finalScale = (float) width / 1040.0f;
     ASSERT_GE (waitForSavedSize (finalScale), 0.0) << "never saved";
