@@ -162,33 +162,47 @@ TEST_F (EditorWindowTest, ContinuousDragSavesOnlyOnceStill)
 {
     showOnDesktop();
 
+    // The test ticks the window itself, so a loaded machine cannot stretch the drag: each tick
+    // of a drag finds a new size, as the 24 Hz timer would while the corner moves.
+    editor().stopTimer();
+    const auto now = [] { return juce::Time::getMillisecondCounterHiRes(); };
+
     // Drag for a second, a step every 100 ms: nothing may be saved meanwhile.
     int width = 884;
-    double resizedAt = 0.0;
-    int promptSteps = 0;
+    double lastChangeTick = 0.0;
     for (int step = 0; step < 10; ++step)
     {
-        const double savedBefore = savedSize();
         width += 12;
         editor().setSize (width, juce::roundToInt (width * 760.0 / 1040.0));
-        resizedAt = juce::Time::getMillisecondCounterHiRes();
-        runMessageLoop (100);
+        lastChangeTick = now();
+        editor().timerCallback();
+        EXPECT_EQ (savedSize(), -1.0) << "step " << step;
+        EXPECT_TRUE (editor().isScaleSavePending());
+        juce::Thread::sleep (100);
+    }
 
-        // Only a step whose loop really returned in time says anything: a stalled machine may
-        // have let an earlier size settle and be saved, which is right, so each prompt step
-        // checks that nothing was written during it rather than that nothing was ever written.
-        if (juce::Time::getMillisecondCounterHiRes() - resizedAt < 450.0)
+    // Held still, the size is saved on the first tick at least 500 ms after the last change.
+    const float finalScale = (float) width / 1040.0f;
+    bool saved = false;
+    while (! saved && now() - lastChangeTick < 10000.0)
+    {
+        editor().timerCallback();
+        const double tickedBy = now();
+        saved = std::abs (savedSize() - finalScale) < 1e-4;
+
+        if (saved)
         {
-            ++promptSteps;
-            EXPECT_EQ (savedSize(), savedBefore) << "step " << step;
+            EXPECT_GE (tickedBy - lastChangeTick, 500.0);
+        }
+        else
+        {
+            EXPECT_EQ (savedSize(), -1.0);
+            juce::Thread::sleep (10);
         }
     }
-    EXPECT_GT (promptSteps, 0) << "the machine stalled on every step; the test proved nothing";
 
-    const float finalScale = (float) width / 1040.0f;
-    ASSERT_GE (waitForSavedSize (finalScale), 0.0) << "never saved";
-    // Measured from the last resize: a loaded machine may return late from the loop above.
-    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - resizedAt, 495.0); // the editor stamped the change just before
+    EXPECT_TRUE (saved);
+    EXPECT_FALSE (editor().isScaleSavePending());
 }
 
 TEST_F (EditorWindowTest, ResizeWithinTheThresholdIsNotSaved)
