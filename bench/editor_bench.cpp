@@ -105,6 +105,7 @@ int run (int frames, int warmUpFrames, bool cached)
 
         auto editor = std::make_unique<OxilAudioProcessorEditor> (*processor);
         editor->getContent().paintImages.setEnabled (cached);
+        editor->getContent().look.knobBase.setEnabled (cached);
         double motionTime = 0.0;
 
         std::printf ("%-6s %-10s %9s %9s\n", "scale", "view", "mean ms", "worst ms");

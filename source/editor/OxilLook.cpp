@@ -189,6 +189,43 @@ juce::Path centredArc (float cx, float cy, float radius, float from, float to)
     arc.addCentredArc (cx, cy, radius, radius, 0.0f, from, to, true);
     return arc;
 }
+
+// The knob's parts that do not move with its value: shadow, track, body, rim and face.
+void paintKnobBase (juce::Graphics& g, float cx, float cy, float R)
+{
+    // Shadow: stacked rings darken toward a centre 8 px below the knob's.
+    for (int n = 16; n >= 1; --n)
+    {
+        const float fn = (float) n;
+        g.setColour (juce::Colours::black.withAlpha ((17.0f - fn) * 0.009f));
+        g.fillEllipse (cx - R - 1.3f * fn, cy - R + 8.0f - 0.4f * fn, 2.0f * R + 2.6f * fn, 2.0f * R + 1.4f * fn);
+    }
+
+    g.setColour (juce::Colour (0xffb7c3af).withAlpha (0.08f));
+    g.strokePath (centredArc (cx, cy, R + 11.0f, -knobHalfSweep, knobHalfSweep), roundStroke (2.0f));
+
+    {
+        juce::ColourGradient body (juce::Colour (0xff75816b), cx - R, cy - R,
+                                   juce::Colour (0xff101a15), cx + R, cy + R, false);
+        body.addColour (0.35, juce::Colour (0xff2c3c30));
+        body.addColour (0.55, juce::Colour (0xff15231a));
+        g.setGradientFill (body);
+        g.fillEllipse (cx - R, cy - R, 2.0f * R, 2.0f * R);
+    }
+
+    const float rim = juce::jmax (2.0f * R - 1.0f, 0.0f);
+    g.setColour (juce::Colour (0xffc4d1b7).withAlpha (0.15f));
+    g.drawEllipse (cx - R + 0.5f, cy - R + 0.5f, rim, rim, 0.8f);
+
+    const float L = cx - R + 5.0f;
+    const float T = cy - R + 5.0f;
+    const float D = juce::jmax (2.0f * R - 10.0f, 0.0f);
+    juce::ColourGradient face (juce::Colour (0xff394b37), L, T, juce::Colour (0xff19281f), L + D, T + D, false);
+    face.addColour (0.36, juce::Colour (0xff2d412c));
+    face.addColour (0.7, juce::Colour (0xff223322));
+    g.setGradientFill (face);
+    g.fillEllipse (L, T, D, D);
+}
 } // namespace
 
 float textScaleOf (juce::Component& component)
@@ -222,16 +259,11 @@ void OxilLook::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int
     const auto V = accent.interpolatedWith (amber, juce::jlimit (0.0f, 1.0f, 0.78f * p));
     const float angle = knobSweep * p - knobHalfSweep;
 
-    // Shadow: stacked rings darken toward a centre 8 px below the knob's.
-    for (int n = 16; n >= 1; --n)
-    {
-        const float fn = (float) n;
-        g.setColour (juce::Colours::black.withAlpha ((17.0f - fn) * 0.009f));
-        g.fillEllipse (cx - R - 1.3f * fn, cy - R + 8.0f - 0.4f * fn, 2.0f * R + 2.6f * fn, 2.0f * R + 1.4f * fn);
-    }
-
-    g.setColour (juce::Colour (0xffb7c3af).withAlpha (0.08f));
-    g.strokePath (centredArc (cx, cy, A, -knobHalfSweep, knobHalfSweep), roundStroke (2.0f));
+    // Shadow, track, body, rim and face do not change with the value: they come from an image.
+    // The value arc lies wholly outside the body, so it may go on top of them.
+    knobBase.draw (g, { cx - R - 23.0f, cy - R - 14.0f, 2.0f * R + 46.0f, 2.0f * R + 40.0f },
+                   LayerSprite::deviceOriginOf (slider, g.getInternalContext().getPhysicalPixelScaleFactor()),
+                   [cx, cy, R] (juce::Graphics& layer) { paintKnobBase (layer, cx, cy, R); });
 
     if (p > 0.0001f)
     {
@@ -242,30 +274,9 @@ void OxilLook::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int
         g.strokePath (valueArc, roundStroke (2.1f));
     }
 
-    {
-        juce::ColourGradient body (juce::Colour (0xff75816b), cx - R, cy - R,
-                                   juce::Colour (0xff101a15), cx + R, cy + R, false);
-        body.addColour (0.35, juce::Colour (0xff2c3c30));
-        body.addColour (0.55, juce::Colour (0xff15231a));
-        g.setGradientFill (body);
-        g.fillEllipse (cx - R, cy - R, 2.0f * R, 2.0f * R);
-    }
-
-    const float rim = juce::jmax (2.0f * R - 1.0f, 0.0f);
-    g.setColour (juce::Colour (0xffc4d1b7).withAlpha (0.15f));
-    g.drawEllipse (cx - R + 0.5f, cy - R + 0.5f, rim, rim, 0.8f);
-
     const float L = cx - R + 5.0f;
     const float T = cy - R + 5.0f;
     const float D = juce::jmax (2.0f * R - 10.0f, 0.0f);
-    {
-        juce::ColourGradient face (juce::Colour (0xff394b37), L, T, juce::Colour (0xff19281f), L + D, T + D, false);
-        face.addColour (0.36, juce::Colour (0xff2d412c));
-        face.addColour (0.7, juce::Colour (0xff223322));
-        g.setGradientFill (face);
-        g.fillEllipse (L, T, D, D);
-    }
-
     fillRadialHalo (g, { L + 12.0f, T + 7.0f, 0.8f * D, 0.55f * D }, V.withAlpha (0.07f * p + 0.08f));
 
     g.setColour (juce::Colour (0xffe6efda).withAlpha (0.06f));

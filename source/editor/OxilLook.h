@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LayerSprite.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The editor's look-and-feel. Buttons carry no colours of their own: each has a component
@@ -14,6 +16,9 @@ public:
 
     // Effective text scale of the editor; small text and the font getters follow it.
     float textScale = 1.0f;
+
+    // The warmth knob's parts that do not move with its value, kept as an image.
+    LayerSprite knobBase;
 
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
                                bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;

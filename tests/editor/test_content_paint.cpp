@@ -56,6 +56,34 @@ protected:
         return image;
     }
 
+    // How the colour channels of b depart from those of a (two images of one size).
+    struct Difference { int largestDarker = 0, largestLighter = 0; double mean = 0.0; };
+
+    static Difference channelDifference (const juce::Image& a, const juce::Image& b)
+    {
+        const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly), pb (b, juce::Image::BitmapData::readOnly);
+        Difference difference;
+        double sum = 0.0;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+        {
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                const auto ca = pa.getPixelColour (x, y), cb = pb.getPixelColour (x, y);
+
+                for (const int d : { cb.getRed() - ca.getRed(), cb.getGreen() - ca.getGreen(), cb.getBlue() - ca.getBlue() })
+                {
+                    difference.largestDarker = std::max (difference.largestDarker, -d);
+                    difference.largestLighter = std::max (difference.largestLighter, d);
+                    sum += std::abs (d);
+                }
+            }
+        }
+
+        difference.mean = sum / (3.0 * std::max (1, a.getWidth() * a.getHeight()));
+        return difference;
+    }
+
     // Largest difference of any colour channel between two RGB images of one size.
     static int largestChannelDifference (const juce::Image& a, const juce::Image& b)
     {
@@ -235,5 +263,44 @@ TEST_F (ContentPaintTest, CachedLayersDifferFromPaintedOnesByAtMostTwoLevels)
         // At another motion time the third halo has slid; the same images still match.
         input.motionTime += 1.0;
         EXPECT_LE (largestChannelDifference (paintLayers (input, 1.5f, nullptr), paintLayers (input, 1.5f, &images)), 2);
+    }
+}
+
+TEST_F (ContentPaintTest, WarmthKnobFromItsImageMatchesTheKnobPaintedInPlace)
+{
+    auto& look = content().look;
+    auto& knob = content().warmthSlider;
+
+    // The knob paints where the window puts it: whole and fractional device pixels alike.
+    struct Case { int width; double warmth; int palette; };
+    const Case cases[] = { { 676, 0.0, 0 }, { 884, 37.3, 1 }, { 1040, 62.0, 2 }, { 1213, 100.0, 0 }, { 1560, 81.5, 1 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("width " + juce::String (c.width) + " warmth " + juce::String (c.warmth));
+        editor().setSize (c.width, juce::roundToInt (c.width * 760.0 / 1040.0));
+        knob.setValue (c.warmth, juce::sendNotificationSync);
+        look.selectedPalette = c.palette;
+
+        look.knobBase.setEnabled (false);
+        const auto knobInPlace = knob.createComponentSnapshot (knob.getLocalBounds(), true, 1.0f);
+        const auto windowInPlace = editor().createComponentSnapshot (editor().getLocalBounds());
+
+        look.knobBase.setEnabled (true);
+        for (int frame = 0; frame < 2; ++frame) // made, then reused
+        {
+            // On its own the knob from the image is the knob painted in place: same shapes, same
+            // sub-pixel position.
+            EXPECT_LE (largestChannelDifference (knobInPlace, knob.createComponentSnapshot (knob.getLocalBounds(), true, 1.0f)), 1);
+
+            // Over the panel only the shadow's rounding differs: blended in place, each of its
+            // sixteen rings rounds the pixel beneath down; from the image the rings are summed
+            // first and round once. So the image's shadow is a few levels lighter where the
+            // rings pile up, darker by no more than the usual two levels, the same on average.
+            const auto difference = channelDifference (windowInPlace, editor().createComponentSnapshot (editor().getLocalBounds()));
+            EXPECT_LE (difference.largestDarker, 2);
+            EXPECT_LE (difference.largestLighter, 8);
+            EXPECT_LT (difference.mean, 0.1);
+        }
     }
 }
