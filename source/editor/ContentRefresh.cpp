@@ -1,5 +1,6 @@
 #include "PluginEditor.h"
 
+#include "DisplayNumbers.h"
 #include "ParameterReaders.h"
 
 #include <cmath>
@@ -11,20 +12,11 @@ namespace
 constexpr float impactSmoothing = 0.25f;
 constexpr float peakHoldDecay = 0.94f;
 constexpr float bandGainSmoothing = 0.35f;
-constexpr float historyFloorDb = -60.0f;
+constexpr float historyFloorDb = -60.0f; // peak levels of the histories, and silence
 
 float load (const std::atomic<float>& value) noexcept
 {
     return value.load (std::memory_order_relaxed);
-}
-
-// Peak level in dB for the histories, floored at -60 (and -60 for silence).
-float historyDb (float level) noexcept
-{
-    if (! (level > 0.0f))
-        return historyFloorDb;
-
-    return juce::jmax (historyFloorDb, 20.0f * std::log10 (level));
 }
 
 float heldPeak (float level, float hold) noexcept
@@ -68,8 +60,8 @@ void Content::refresh()
     auto& s = *scope;
     s.motionTime = motionTime;
 
-    const float in = historyDb (load (meters.inputPeak));
-    const float out = historyDb (load (meters.outputPeak));
+    const float in = decibelsWithFloor (load (meters.inputPeak), historyFloorDb);
+    const float out = decibelsWithFloor (load (meters.outputPeak), historyFloorDb);
     const float env = load (meters.envelopeValue);
     const float gr = load (meters.compressorReductionDb);
 

@@ -52,8 +52,8 @@ void drawDrivePage (juce::Graphics& g, juce::Rectangle<float> area, const ScopeP
     const auto& meters = *data.meters;
     const auto x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
     const auto right = x + w, bottom = y + h;
-    const auto lw = 0.34f * w;
-    const auto xr = x + lw + 14.0f, wr = w - lw - 14.0f;
+    const auto split = plotAndTraceOf (area);
+    const auto lw = split.plotWidth, xr = split.traceX, wr = split.traceWidth;
 
     drawScopeGrid (g, { x, y, lw, h }, 4, 3);
     drawScopeGrid (g, { xr, y, wr, h }, 4, 4);

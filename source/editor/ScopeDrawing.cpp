@@ -72,6 +72,12 @@ int pixelLine (float coordinate) noexcept
     return truncatedInt (coordinate, -65536, 65536);
 }
 
+PlotAndTrace plotAndTraceOf (juce::Rectangle<float> area) noexcept
+{
+    const auto plotWidth = 0.34f * area.getWidth();
+    return { plotWidth, area.getX() + plotWidth + 14.0f, area.getWidth() - plotWidth - 14.0f };
+}
+
 void drawScopeGrid (juce::Graphics& g, juce::Rectangle<float> area, int rows, int columns)
 {
     g.setColour (paper.withAlpha (0.04f));

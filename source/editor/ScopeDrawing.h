@@ -49,6 +49,15 @@ void fillDot (juce::Graphics& g, juce::Point<float> centre, float diameter, juce
 // Pixel row or column of a 1-pixel line at a coordinate: truncated toward zero, clamped first.
 int pixelLine (float coordinate) noexcept;
 
+// The split of the Drive and Comp pages: a transfer plot over the left 34 % and, after a 14
+// point gap, a trace over the rest.
+struct PlotAndTrace
+{
+    float plotWidth, traceX, traceWidth;
+};
+
+PlotAndTrace plotAndTraceOf (juce::Rectangle<float> area) noexcept;
+
 // Faint grid of a page region: rows - 1 horizontal and columns - 1 vertical 1-pixel lines.
 void drawScopeGrid (juce::Graphics& g, juce::Rectangle<float> area, int rows, int columns);
 
