@@ -69,10 +69,17 @@ int OxilAudioProcessor::getCurrentProgram()
     return currentFactoryPreset.load();
 }
 
+// The host's own choice: nothing goes back to it as an edit or a refresh (it
+// would record an edit and could play it back over whatever it does next). Off
+// the message thread JUCE's client hands the values to the host with the next
+// block; on it, the client passes each one on during this call.
 void OxilAudioProcessor::setCurrentProgram (int index)
 {
     const ScopedHostCallLock hostCallLock;
-    loadFactoryPreset (index);
+    applyFactoryPreset (index, ChangeOrigin::host);
+
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+        hostValueHandOver.recordHandedOver (getParameters());
 }
 
 const juce::String OxilAudioProcessor::getProgramName (int index)
@@ -142,6 +149,12 @@ std::array<float, OxilAudioProcessor::parameterCount> OxilAudioProcessor::toPara
 
 void OxilAudioProcessor::loadFactoryPreset (int index)
 {
+    applyFactoryPreset (index, ChangeOrigin::user);
+    hostViewRefresh.afterValuesChanged();
+}
+
+void OxilAudioProcessor::applyFactoryPreset (int index, ChangeOrigin origin)
+{
     index = juce::jlimit (0, factoryPresetCount - 1, index);
 
     beginUndoStep ("Preset");
@@ -156,14 +169,23 @@ void OxilAudioProcessor::loadFactoryPreset (int index)
         if (isIgnoredByPresets (i))
             continue;
 
-        if (auto* parameter = parameters.getParameter (parameterIDs[i]))
-            setInsideGesture (*parameter, parameter->convertTo0to1 (values[(size_t) i]));
+        auto* parameter = parameters.getParameter (parameterIDs[i]);
+
+        if (parameter == nullptr)
+            continue;
+
+        const auto normalised = parameter->convertTo0to1 (values[(size_t) i]);
+
+        // A gesture is the user's touch; the host's own change has none.
+        if (origin == ChangeOrigin::user)
+            setInsideGesture (*parameter, normalised);
+        else
+            parameter->setValueNotifyingHost (normalised);
     }
 
     endUndoStep();
 
     currentFactoryPreset.exchange (index);
-    hostViewRefresh.afterValuesChanged();
 }
 
 bool OxilAudioProcessor::isPresetModified() const

@@ -241,7 +241,8 @@ void OxilAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (decoded.userPresetActive)
         userPresetValues = decoded.userPresetValues;
 
-    hostViewRefresh.afterStateRestored();
+    // The host restored this state itself and reads the values and the program
+    // back from the controller: nothing is sent back to it.
 }
 
 // The parameter tree skips a parameter whose stored value equals its own

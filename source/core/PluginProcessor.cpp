@@ -213,6 +213,8 @@ EngineParameters OxilAudioProcessor::buildEngineParameters() const
 // works on the host buffer in place and its meters are published afterwards.
 void OxilAudioProcessor::processWithEngine (juce::AudioBuffer<float>& buffer, bool forceBypass)
 {
+    hostValueHandOver.announceOverwrittenValues (getParameters());
+
     auto params = buildEngineParameters();
 
     const auto transport = readPlayHead (getPlayHead());

@@ -9,6 +9,7 @@
 #include "../engine/SoundEngine.h"
 #include "../shared/EngineRecords.h"
 #include "../shared/ParameterTables.h"
+#include "HostValueHandOver.h"
 #include "HostViewRefresh.h"
 #include "UiSettings.h"
 
@@ -138,8 +139,11 @@ private:
     std::array<float, parameterCount> userPresetValues {};
     std::array<juce::ValueTree, 2> compareSlots;
 
-    // Tells the host, on the message thread, when many values changed at once.
+    // Tells the host, on the message thread, when the user changed many values at once.
     HostViewRefresh hostViewRefresh { *this };
+
+    // Values set during a host's program change, until the next block hands them over.
+    HostValueHandOver hostValueHandOver;
 
 public:
     int abActive = 0;
@@ -152,6 +156,12 @@ private:
     //==========================================================================
     // Presets, compare slots, Vary and host state: private helpers
     void varyParameter (juce::RangedAudioParameter& parameter, float amount, float scale, juce::Random& random);
+
+    // Who asked for a change: the user (through the editor) or the host itself.
+    enum class ChangeOrigin { user, host };
+
+    // Loads a factory preset row into the parameters as one undo step.
+    void applyFactoryPreset (int index, ChangeOrigin origin);
 
     // One begin / set-notifying-host / end gesture with a normalised value.
     static void setInsideGesture (juce::RangedAudioParameter& parameter, float normalisedValue);

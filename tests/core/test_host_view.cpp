@@ -1,36 +1,58 @@
-// The host's copy of the values and the program: after the plug-in changes
-// many values at once, the host is told on the message thread.
+// What the host hears of changes: the user's bulk changes refresh its view once
+// from the message loop; the host's own program changes and restored states are
+// never sent back to it, and values it overwrote before the next block are
+// handed over again with that block.
 
 #include "PresetTestSupport.h"
 
+#include <atomic>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 namespace
 {
-    // Records what the processor tells its host.
+    // Records what the processor tells its host, and on which thread.
     struct HostSide : public juce::AudioProcessorListener
     {
+        struct Announcement
+        {
+            int index;
+            float value;
+            std::thread::id thread;
+        };
+
         void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
         {
-            announced.push_back ({ index, value });
+            const std::lock_guard<std::mutex> lock (mutex);
+            announced.push_back ({ index, value, std::this_thread::get_id() });
+        }
+
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            ++gestures;
         }
 
         void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
         {
+            const std::lock_guard<std::mutex> lock (mutex);
             if (details.programChanged && details.parameterInfoChanged)
                 ++refreshes;
         }
 
         void clear()
         {
+            const std::lock_guard<std::mutex> lock (mutex);
             announced.clear();
+            gestures = 0;
             refreshes = 0;
         }
 
-        struct Announcement { int index; float value; };
+        std::mutex mutex;
         std::vector<Announcement> announced;
+        int gestures = 0;
         int refreshes = 0;
     };
 
@@ -42,15 +64,48 @@ namespace
 
         static void runMessageLoop() { juce::MessageManager::getInstance()->runDispatchLoopUntil (50); }
 
+        // One block on a thread of its own, as a host's audio thread.
+        void processBlockOnAudioThread()
+        {
+            std::thread audio ([this]
+            {
+                juce::AudioBuffer<float> buffer (2, 256);
+                buffer.clear();
+                juce::MidiBuffer midi;
+                processor.processBlock (buffer, midi);
+            });
+            audio.join();
+        }
+
+        // A host call on a thread of its own. Such a call holds the message thread
+        // still while it runs, so this thread keeps dispatching until it is done.
+        static void callOnHostThread (const std::function<void()>& call)
+        {
+            std::atomic<bool> done { false };
+            std::thread hostThread ([&] { call(); done = true; });
+
+            while (! done.load())
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+
+            hostThread.join();
+        }
+
+        std::array<float, 50> normalisedValues()
+        {
+            std::array<float, 50> result {};
+            const auto& parameters = processor.getParameters();
+            for (int i = 0; i < 50; ++i)
+                result[(size_t) i] = parameters[i]->getValue();
+            return result;
+        }
+
         HostSide host;
     };
 }
 
-TEST_F (HostViewTest, EveryBulkChangeRefreshesTheHostOnceOnTheMessageLoop)
+TEST_F (HostViewTest, EveryBulkChangeOfTheUserRefreshesTheHostOnceOnTheMessageLoop)
 {
     ASSERT_TRUE (processor.saveUserPreset ("Mine"));
-    juce::MemoryBlock state;
-    processor.getStateInformation (state);
     runMessageLoop();
 
     struct Action { const char* name; std::function<void()> run; };
@@ -59,7 +114,6 @@ TEST_F (HostViewTest, EveryBulkChangeRefreshesTheHostOnceOnTheMessageLoop)
         { "compare slot",   [&] { processor.toggleCompareSlot(); } },
         { "vary",           [&] { processor.vary (0.5f, 7); } },
         { "user preset",    [&] { ASSERT_TRUE (processor.loadUserPreset (presetFolder().getChildFile ("Mine.oxilpreset"))); } },
-        { "restored state", [&] { processor.setStateInformation (state.getData(), (int) state.getSize()); } },
         { "two presets",    [&] { processor.loadFactoryPreset (3); processor.loadFactoryPreset (4); } },
     };
 
@@ -81,32 +135,106 @@ TEST_F (HostViewTest, EveryBulkChangeRefreshesTheHostOnceOnTheMessageLoop)
     EXPECT_EQ (host.refreshes, 0);
 }
 
-TEST_F (HostViewTest, APresetLoadedOffTheMessageThreadIsAnnouncedAgainFromIt)
+TEST_F (HostViewTest, TheHostsOwnProgramChangesAndRestoresAreNeverSentBack)
 {
-    std::thread hostThread ([this] { processor.loadFactoryPreset (29); });
-    hostThread.join();
-
-    // During the load each change went out on the loading thread; those are
-    // what a VST3 controller cannot pass on to the host there.
-    host.clear();
+    juce::MemoryBlock earlier;
+    processor.loadFactoryPreset (5);
+    processor.getStateInformation (earlier);
+    const auto earlierValues = values();
     runMessageLoop();
 
-    EXPECT_EQ (host.refreshes, 1);
-    ASSERT_EQ (host.announced.size(), 50u);
+    const auto messageThread = std::this_thread::get_id();
 
-    const auto& parameters = processor.getParameters();
-    for (int i = 0; i < 50; ++i)
+    struct Call { const char* name; bool onHostThread; std::function<void()> run; };
+    const Call calls[] = {
+        { "program on the message thread", false, [&] { processor.setCurrentProgram (29); } },
+        { "program on a host thread",      true,  [&] { processor.setCurrentProgram (10); } },
+        { "restored state",                false, [&] { processor.setStateInformation (earlier.getData(), (int) earlier.getSize()); } },
+        { "restored state on a host thread", true, [&] { processor.setStateInformation (earlier.getData(), (int) earlier.getSize()); } },
+    };
+
+    for (const auto& call : calls)
     {
-        EXPECT_EQ (host.announced[(size_t) i].index, i);
-        EXPECT_EQ (host.announced[(size_t) i].value, parameters[i]->getValue()) << parameterIDs[i];
+        SCOPED_TRACE (call.name);
+        processor.loadFactoryPreset (call.onHostThread ? 40 : 50);
+        runMessageLoop();
+        host.clear();
+
+        if (call.onHostThread)
+            callOnHostThread (call.run);
+        else
+            call.run();
+
+        runMessageLoop();
+
+        // Values set during the call go to the host's controller from the calling
+        // thread (as JUCE's client passes them on); nothing follows from the message
+        // loop, and no change carries a gesture or a refresh.
+        EXPECT_EQ (host.gestures, 0);
+        EXPECT_EQ (host.refreshes, 0);
+
+        for (const auto& announcement : host.announced)
+            if (call.onHostThread)
+                EXPECT_NE (announcement.thread, messageThread) << parameterIDs[announcement.index];
     }
 
+    EXPECT_EQ (processor.getCurrentProgram(), 5);
+    expectSameValues (values(), earlierValues, "the restored state stands");
+}
+
+TEST_F (HostViewTest, ValuesTheHostOverwroteBeforeTheNextBlockAreHandedOverAgainThere)
+{
+    processor.prepareToPlay (48000.0, 256);
+
+    juce::MemoryBlock earlier;
+    processor.loadFactoryPreset (3);
+    set ("mix", 37.0f);
+    processor.getStateInformation (earlier);
+    const auto restored = normalisedValues();
+    runMessageLoop();
+
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE (round);
+        const int program = 10 + 19 * round;
+
+        // The host's program change, announced on its own thread...
+        callOnHostThread ([&] { processor.setCurrentProgram (program); });
+        const auto handedOver = normalisedValues();
+
+        // ...then, before any block, it restores the earlier state itself.
+        processor.setStateInformation (earlier.getData(), (int) earlier.getSize());
+        host.clear();
+
+        // The next block announces every value that changed since, as it stands now.
+        processBlockOnAudioThread();
+
+        int expectedAnnouncements = 0;
+        for (int i = 0; i < 50; ++i)
+            expectedAnnouncements += handedOver[(size_t) i] != restored[(size_t) i] ? 1 : 0;
+
+        ASSERT_GT (expectedAnnouncements, 5);
+        EXPECT_EQ ((int) host.announced.size(), expectedAnnouncements);
+
+        for (const auto& announcement : host.announced)
+        {
+            EXPECT_EQ (announcement.value, restored[(size_t) announcement.index]) << parameterIDs[announcement.index];
+            EXPECT_NE (announcement.thread, std::this_thread::get_id());
+        }
+
+        // Once handed over, later blocks are quiet.
+        host.clear();
+        processBlockOnAudioThread();
+        EXPECT_TRUE (host.announced.empty());
+    }
+
+    // A program change that nothing overwrote needs nothing more from the block.
+    callOnHostThread ([&] { processor.setCurrentProgram (29); });
+    host.clear();
+    processBlockOnAudioThread();
+    EXPECT_TRUE (host.announced.empty());
     EXPECT_NEAR (get ("mix"), 50.0f, 1.0e-3f);
 
-    // On the message thread the changes already went out as they were made.
-    processor.loadFactoryPreset (12);
-    host.clear();
     runMessageLoop();
-    EXPECT_EQ (host.refreshes, 1);
-    EXPECT_TRUE (host.announced.empty());
+    EXPECT_EQ (host.refreshes, 0);
 }
