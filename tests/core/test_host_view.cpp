@@ -173,9 +173,11 @@ TEST_F (HostViewTest, TheHostsOwnProgramChangesAndRestoresAreNeverSentBack)
         EXPECT_EQ (host.gestures, 0);
         EXPECT_EQ (host.refreshes, 0);
 
-        for (const auto& announcement : host.announced)
-            if (call.onHostThread)
+        if (call.onHostThread)
+        {
+            for (const auto& announcement : host.announced)
                 EXPECT_NE (announcement.thread, messageThread) << parameterIDs[announcement.index];
+        }
     }
 
     EXPECT_EQ (processor.getCurrentProgram(), 5);
