@@ -61,17 +61,20 @@ TEST_F (ContentUndoTest, PressElsewhereSeparatesTwoEdits)
     showOnDesktop();
 
     edit ("warmth", 50.0f);
-    clickOn (p.mixSlider); // a press on anything but undo and redo
-    const float mixAfterPress = rawValue ("mix");
+    const float mixBeforePress = rawValue ("mix");
+    clickOn (p.mixSlider); // a press on anything but undo and redo; this one also moves mix
+    ASSERT_NE (rawValue ("mix"), mixBeforePress);
     edit ("warmth", 60.0f);
     tick();
 
+    // The press starts the step: its own change and the edit after it go back together.
     clickOn (p.undoButton);
     EXPECT_FLOAT_EQ (rawValue ("warmth"), 50.0f);
-    EXPECT_FLOAT_EQ (rawValue ("mix"), mixAfterPress);
+    EXPECT_FLOAT_EQ (rawValue ("mix"), mixBeforePress);
     tick();
     clickOn (p.undoButton);
     EXPECT_FLOAT_EQ (rawValue ("warmth"), 35.0f);
+    EXPECT_FLOAT_EQ (rawValue ("mix"), mixBeforePress);
 }
 
 TEST_F (ContentUndoTest, EditsWithoutAPressInBetweenAreOneStep)
