@@ -19,8 +19,13 @@ protected:
         parameter->endChangeGesture();
     }
 
-    // What the editor's timer does while the window shows: the buttons follow the history.
-    void tick() { content().refresh(); }
+    // What time does while the window shows: the parameter tree's own timer records pending
+    // edits into the history, and the editor's timer makes the buttons follow it.
+    void tick()
+    {
+        processor().parameters.copyState();
+        content().refresh();
+    }
 };
 } // namespace
 

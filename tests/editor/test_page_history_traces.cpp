@@ -85,8 +85,15 @@ TEST (HistoryTraces, TheRippledValueIsClampedNotTheHistoryValue)
                                                         [] (auto a, auto b) { return a.y < b.y; });
     EXPECT_NEAR (highest->y - lowest->y, 2.0f * 0.04f * 30.0f, 0.05f);
 
-    // At the floor the trace lies flat on the bottom edge instead of rippling below it.
+    // At the floor, the points the ripple would carry below the plot lie on its bottom edge;
+    // the others ripple upward into it.
     level.fill (-60.0f);
-    for (const auto& p : rippledHistoryTrace (level.data(), plot, -60.0f, 0.0f, false))
-        EXPECT_FLOAT_EQ (p.y, plot.getBottom());
+    const auto floorPoints = rippledHistoryTrace (level.data(), plot, -60.0f, 0.0f, false);
+    for (int j = 0; j < scopeHistoryLength; ++j)
+    {
+        if (historyRipple (j) >= 1.0f)
+            EXPECT_FLOAT_EQ (floorPoints[(size_t) j].y, plot.getBottom()) << j;
+        else
+            EXPECT_LT (floorPoints[(size_t) j].y, plot.getBottom()) << j;
+    }
 }

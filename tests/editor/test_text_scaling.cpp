@@ -211,7 +211,9 @@ TEST (SpecialCharacters, SymbolsAreDrawnFromTheEmbeddedTypefaceAndTheRestFromThe
         EXPECT_EQ (glyphs[i].typefaceName, symbol ? symbolTypeface()->getName() : textFontName) << i;
         EXPECT_NEAR (glyphs[i].height, 8.0f, 1.0e-4f) << i;
         if (i > 0)
+        {
             EXPECT_GT (glyphs[i].x, glyphs[i - 1].x) << i;
+        }
     }
 
     // The letters before the symbols sit where the text font alone puts them, and the measured
