@@ -10,15 +10,6 @@ namespace
 class ContentUndoTest : public EditorFixture
 {
 protected:
-    // An edit as a host or a drag makes it, between presses.
-    void edit (const char* id, float value)
-    {
-        auto* parameter = processor().parameters.getParameter (id);
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-        parameter->endChangeGesture();
-    }
-
     // What time does while the window shows: the parameter tree's own timer records pending
     // edits into the history, and the editor's timer makes the buttons follow it.
     void tick()
@@ -65,11 +56,11 @@ TEST_F (ContentUndoTest, PressElsewhereSeparatesTwoEdits)
     auto& p = content();
     showOnDesktop();
 
-    edit ("warmth", 50.0f);
+    editInGesture ("warmth", 50.0f);
     const float mixBeforePress = rawValue ("mix");
     clickOn (p.mixSlider); // a press on anything but undo and redo; this one also moves mix
     ASSERT_NE (rawValue ("mix"), mixBeforePress);
-    edit ("warmth", 60.0f);
+    editInGesture ("warmth", 60.0f);
     tick();
 
     // The press starts the step: its own change and the edit after it go back together.
@@ -88,8 +79,8 @@ TEST_F (ContentUndoTest, EditsWithoutAPressInBetweenAreOneStep)
     showOnDesktop();
 
     clickOn (p.mixSlider);
-    edit ("warmth", 50.0f);
-    edit ("tone", 3.0f);
+    editInGesture ("warmth", 50.0f);
+    editInGesture ("tone", 3.0f);
     tick();
 
     clickOn (p.undoButton);
@@ -106,7 +97,7 @@ TEST_F (ContentUndoTest, UndoAndRedoWalkThroughTheHistory)
     for (const float warmth : { 40.0f, 50.0f, 60.0f })
     {
         clickOn (p.mixSlider);
-        edit ("warmth", warmth);
+        editInGesture ("warmth", warmth);
     }
 
     tick();
@@ -140,7 +131,7 @@ TEST_F (ContentUndoTest, PressOnUndoOrRedoLeavesTheStepOpen)
     };
 
     history.beginNewTransaction();
-    edit ("warmth", 55.0f);
+    editInGesture ("warmth", 55.0f);
     processor().parameters.copyState(); // the tree records the edit
     ASSERT_GT (history.getNumActionsInCurrentTransaction(), 0);
 

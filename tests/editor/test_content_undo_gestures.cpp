@@ -47,14 +47,6 @@ class ContentUndoGestureTest : public EditorFixture,
                                public ::testing::WithParamInterface<GestureCase>
 {
 protected:
-    void edit (const char* id, float value)
-    {
-        auto* parameter = processor().parameters.getParameter (id);
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-        parameter->endChangeGesture();
-    }
-
     ParameterSnapshot snapshot()
     {
         ParameterSnapshot values {};
@@ -167,7 +159,7 @@ TEST_P (ContentUndoGestureTest, OneUndoTakesBackTheWholeGestureAndTheNextTheEarl
     showOnDesktop();
 
     const auto original = snapshot();
-    edit (c.earlierID, c.earlierValue);
+    editInGesture (c.earlierID, c.earlierValue);
     const auto afterEdit = snapshot();
     ASSERT_NE (afterEdit, original) << "the earlier edit changes nothing";
 
