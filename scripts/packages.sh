@@ -11,10 +11,13 @@ OXIL_BUILD_PACKAGES=(
     fonts-dejavu-core
 )
 
+# fonts-liberation makes Liberation Sans the default sans, which lacks some of the editor's
+# symbols: the editor tests then show that those come from the embedded typeface.
 OXIL_TEST_PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libtsan2
     xvfb xauth
+    fonts-liberation
 )
 
 # The Windows cross build (scripts/build-windows.sh) and its tests under Wine.

@@ -27,6 +27,16 @@ juce::String gainReductionText (float reductionDb)
     return "GR " + reductionValueText (reductionDb);
 }
 
+CompTraces compTracesFor (juce::Rectangle<float> area, const ScopePageData& data)
+{
+    const auto split = plotAndTraceOf (area);
+    const juce::Rectangle<float> plot (split.traceX, area.getY(), split.traceWidth, area.getHeight());
+
+    // Gain reduction grows down from the top edge (0..18 dB); the input level rises from the bottom.
+    return { rippledHistoryTrace (data.gainReductionHistory, plot, 0.0f, 18.0f, true),
+             rippledHistoryTrace (data.inputHistory, plot, -60.0f, 0.0f, false) };
+}
+
 void drawCompPage (juce::Graphics& g, juce::Rectangle<float> area, const ScopePageData& data, juce::Colour accent)
 {
     const auto& meters = *data.meters;
@@ -74,24 +84,13 @@ void drawCompPage (juce::Graphics& g, juce::Rectangle<float> area, const ScopePa
     drawPageText (g, "0", { x + 3.0f, y + 1.0f, 16.0f, 12.0f }, 7.5f,
                   moss.withAlpha (0.7f), juce::Justification::centredLeft, 0.0f);
 
-    // Gain reduction grows down from the top edge (0..18 dB); the input level rises from the bottom.
-    PointList reduction, input;
-    reduction.reserve (scopeHistoryLength);
-    input.reserve (scopeHistoryLength);
-    for (int j = 0; j < scopeHistoryLength; ++j)
-    {
-        const auto px = xr + (float) j / 119.0f * wr;
-        const auto gr = historyRipple (j) * clampedFinite (data.gainReductionHistory[j], 0.0f, 18.0f);
-        const auto in = historyRipple (j) * clampedFinite (data.inputHistory[j], -60.0f, 0.0f);
-        reduction.push_back ({ px, y + gr / 18.0f * h });
-        input.push_back ({ px, bottom - (in + 60.0f) / 60.0f * h });
-    }
-
+    const auto traces = compTracesFor (area, data);
+    const auto& reduction = traces.reduction;
     fillUnderCurve (g, reduction, y, amber.withAlpha (0.12f));
     const auto reductionPath = polylineThrough (reduction);
     strokeRounded (g, reductionPath, amber.withAlpha (0.16f), 5.0f);
     strokeRounded (g, reductionPath, amber.withAlpha (0.75f), 1.2f);
-    strokeWithWidth (g, polylineThrough (input), paper.withAlpha (0.55f), 1.0f);
+    strokeWithWidth (g, polylineThrough (traces.input), paper.withAlpha (0.55f), 1.0f);
 
     for (int d : { 0, 6, 12, 18 })
     {

@@ -21,4 +21,12 @@ CompressorLaw compressorLawFor (const EngineParameters& settings);
 // "GR -3.2 dB", or "GR 0.0 dB" below 0.05 dB of reduction.
 juce::String gainReductionText (float reductionDb);
 
+// The two traces of the gain-reduction plot (the right part of the page): the reduction
+// history and the input level history.
+struct CompTraces
+{
+    PointList reduction, input;
+};
+CompTraces compTracesFor (juce::Rectangle<float> area, const ScopePageData& data);
+
 void drawCompPage (juce::Graphics& g, juce::Rectangle<float> area, const ScopePageData& data, juce::Colour accent);

@@ -180,7 +180,8 @@ Content::Content (OxilAudioProcessor& processorToShow)
                            "Undo to step back.");
     varyButton.onClick = [this] { varySound(); };
 
-    // Every press inside the panel, on any child, closes the undo step before it (see mouseDown).
+    // Every press inside the panel, on any child, closes the undo step before it (see
+    // pressStarting); the sliders report their presses earlier themselves.
     addMouseListener (this, true);
 
     refresh();

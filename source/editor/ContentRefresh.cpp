@@ -89,9 +89,22 @@ void Content::refresh()
 
 void Content::mouseDown (const juce::MouseEvent& event)
 {
+    // The panel listens to all its children: presses on controls that announce nothing arrive
+    // here, after the control's own handler (which changes no value on a press).
+    pressStarting (event);
+}
+
+void Content::pressStarting (const juce::MouseEvent& press)
+{
     // Undo and redo walk the history; every other press starts a fresh undo step.
-    if (event.eventComponent == &undoButton || event.eventComponent == &redoButton)
+    if (press.eventComponent == &undoButton || press.eventComponent == &redoButton)
         return;
+
+    const int pressCount = juce::Desktop::getInstance().getMouseButtonClickCounter();
+    if (pressCount == lastPressWithUndoStep)
+        return;
+
+    lastPressWithUndoStep = pressCount;
 
     // The parameter tree records changes into the undo manager late; flush what is pending so
     // the edits before this press stay in the step they belong to.

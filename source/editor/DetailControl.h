@@ -3,6 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "UndoStepBoundary.h"
+
 #include <memory>
 
 class OxilAudioProcessor;
@@ -51,7 +53,7 @@ private:
     const juce::String unit;
     const float defaultValue;
     const bool showsPlusSign;
-    juce::Slider slider;
+    PressAnnouncingSlider slider;
     const bool isDriveFocus;
     // Declared after the slider so it is released first.
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;

@@ -14,6 +14,7 @@
 #include "PluginProcessor.h"
 #include "PresetMenu.h"
 #include "PresetNameDialog.h"
+#include "UndoStepBoundary.h"
 
 class DetailControl;
 class ChoiceControl;
@@ -37,13 +38,17 @@ public:
 
     //==============================================================================================
     // The single panel that holds every control, always 1040 x 760 in its own coordinates.
-    class Content : public juce::Component
+    class Content : public juce::Component,
+                    public UndoStepBoundary
     {
     public:
         explicit Content (OxilAudioProcessor& processor);
         ~Content() override;
 
+        // Every press inside the panel except on undo and redo starts a new undo step, before
+        // the pressed control changes anything.
         void mouseDown (const juce::MouseEvent& event) override;
+        void pressStarting (const juce::MouseEvent& press) override;
         void paint (juce::Graphics& g) override;
         void resized() override;
 
@@ -87,7 +92,7 @@ public:
         juce::Image grain;
         juce::TooltipWindow tooltipWindow;
 
-        juce::Slider warmthSlider, toneSlider, mixSlider, outputSlider;
+        PressAnnouncingSlider warmthSlider, toneSlider, mixSlider, outputSlider;
         juce::TextButton characterButtons[3];
         juce::TextButton paletteButtons[3];
         juce::TextButton bypassButton, motionButton, previousPresetButton, nextPresetButton, presetButton,
@@ -121,6 +126,10 @@ public:
         FolderOpener openPresetFolder = makeFileBrowserOpener();
         // The open preset name dialog, closed with the panel.
         OpenPresetNameDialog presetNameDialog;
+
+        // The last press (by the desktop's click count) that started an undo step: the pressed
+        // slider and the panel's listener both report a press, and only the first report counts.
+        int lastPressWithUndoStep = -1;
 
         // Images of the layers of the panel's painting that do not change from frame to frame
         // (ContentPaint.cpp).

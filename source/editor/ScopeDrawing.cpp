@@ -16,6 +16,23 @@ float historyRipple (int j) noexcept
     return std::sin (0.4f * (float) j) * 0.04f + 1.0f;
 }
 
+PointList rippledHistoryTrace (const float* history, juce::Rectangle<float> plot, float low, float high,
+                               bool growsDown)
+{
+    PointList points;
+    points.reserve (scopeHistoryLength);
+
+    for (int j = 0; j < scopeHistoryLength; ++j)
+    {
+        const auto fraction = (clampedFinite (historyRipple (j) * history[j], low, high) - low) / (high - low);
+        const auto py = growsDown ? plot.getY() + fraction * plot.getHeight()
+                                  : plot.getBottom() - fraction * plot.getHeight();
+        points.push_back ({ plot.getX() + (float) j / (float) (scopeHistoryLength - 1) * plot.getWidth(), py });
+    }
+
+    return points;
+}
+
 juce::Path polylineThrough (const PointList& points)
 {
     juce::Path path;

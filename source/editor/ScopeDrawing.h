@@ -34,6 +34,12 @@ float historyRipple (int j) noexcept;
 
 using PointList = std::vector<juce::Point<float>>;
 
+// A history trace across a plot: entry j at x = j/119 of the width, its rippled value clamped
+// to low..high (so the ripple never leaves the plot) and placed from the bottom edge (low) up to
+// the top edge (high), or, when growsDown, from the top edge (low) down to the bottom (high).
+PointList rippledHistoryTrace (const float* history, juce::Rectangle<float> plot, float low, float high,
+                               bool growsDown);
+
 // A polyline: the first point starts the sub-path, each further point adds a straight segment.
 juce::Path polylineThrough (const PointList& points);
 

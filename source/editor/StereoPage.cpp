@@ -47,6 +47,12 @@ juce::String ceilingReadoutText (float ceilingDb)
     return "CEIL " + oneDecimalText (ceilingDb);
 }
 
+PointList stereoOutputTrace (juce::Rectangle<float> area, const ScopePageData& data)
+{
+    const auto ox = area.getX() + 0.72f * area.getWidth() + 8.0f, ow = 0.28f * area.getWidth() - 8.0f;
+    return rippledHistoryTrace (data.outputHistory, { ox, area.getY(), ow, area.getHeight() }, -60.0f, 0.0f, false);
+}
+
 void drawStereoPage (juce::Graphics& g, juce::Rectangle<float> area, const ScopePageData& data, juce::Colour accent)
 {
     const auto& settings = data.settings;
@@ -120,14 +126,7 @@ void drawStereoPage (juce::Graphics& g, juce::Rectangle<float> area, const Scope
                   paper.withAlpha (0.55f), juce::Justification::centred, 0.0f);
 
     // Output level, ceiling and hiss.
-    PointList level;
-    level.reserve (scopeHistoryLength);
-    for (int j = 0; j < scopeHistoryLength; ++j)
-    {
-        const auto v = historyRipple (j) * clampedFinite (data.outputHistory[j], -60.0f, 0.0f);
-        level.push_back ({ ox + (float) j / 119.0f * ow, bottom - (v + 60.0f) / 60.0f * h });
-    }
-    strokeHaloPath (g, polylineThrough (level), accent);
+    strokeHaloPath (g, polylineThrough (stereoOutputTrace (area, data)), accent);
 
     const auto yc = bottom - (clampedFinite (settings.ceiling, -60.0f, 0.0f) + 60.0f) / 60.0f * h;
     g.setColour (amber.withAlpha (0.5f));

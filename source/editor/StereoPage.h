@@ -25,4 +25,7 @@ juce::uint32 hissSeed (double motionTime) noexcept;
 juce::String widthReadoutText (float widthPercent);  // "108%"
 juce::String ceilingReadoutText (float ceilingDb);   // "CEIL -1.0"
 
+// The output level history across the output region (the right 28 % of the page, less 8).
+PointList stereoOutputTrace (juce::Rectangle<float> area, const ScopePageData& data);
+
 void drawStereoPage (juce::Graphics& g, juce::Rectangle<float> area, const ScopePageData& data, juce::Colour accent);

@@ -1,6 +1,7 @@
 #include "TextScaling.h"
 
 #include "BinaryData.h"
+#include "SymbolText.h"
 
 thread_local float currentTextScale = 1.0f;
 std::atomic<int> textOverflowCounter { 0 };
@@ -44,7 +45,7 @@ juce::Font displayFont (float height)
 
 float measureTextWidth (const juce::Font& font, const juce::String& text)
 {
-    return font.getStringWidthFloat (text);
+    return lineWidthWithSymbols (font, text);
 }
 
 float effectiveTextHeight (float height) noexcept
@@ -58,7 +59,7 @@ void drawScaledText (juce::Graphics& g, const juce::String& text, juce::Rectangl
 {
     g.setColour (colour);
     g.setFont (makeFont (effectiveTextHeight (height), styleFlags, kerning));
-    g.drawText (text, area, justification, false);
+    drawLineWithSymbols (g, text, area, justification);
 
     // Large texts are sized by their layout on purpose; only small scaled text can overflow.
     if (height < textScaleLimit

@@ -29,11 +29,12 @@ juce::Font displayFont (float height);
 // is missing or unusable. displayFont passes the embedded one.
 juce::Font displayFontOn (const juce::Typeface::Ptr& typeface, float height);
 
-// The one way editor code measures a single line of text.
+// The one way editor code measures a single line of text (its symbols in the symbol font).
 float measureTextWidth (const juce::Font& font, const juce::String& text);
 
-// Draws one line in the area (no ellipsis) at the effective height, and counts an overflow
-// when a scaled text comes out wider than its area.
+// Draws one line in the area (no ellipsis) at the effective height, its symbols from the
+// embedded symbol typeface, and counts an overflow when a scaled text comes out wider than
+// its area.
 void drawScaledText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
                      float height, juce::Colour colour, juce::Justification justification,
                      float kerning, int styleFlags);

@@ -10,17 +10,13 @@ namespace
 class ContentUndoTest : public EditorFixture
 {
 protected:
-    // An edit as a host or a drag makes it, between presses.
-    void edit (const char* id, float value)
+    // What time does while the window shows: the parameter tree's own timer records pending
+    // edits into the history, and the editor's timer makes the buttons follow it.
+    void tick()
     {
-        auto* parameter = processor().parameters.getParameter (id);
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-        parameter->endChangeGesture();
+        processor().parameters.copyState();
+        content().refresh();
     }
-
-    // What the editor's timer does while the window shows: the buttons follow the history.
-    void tick() { content().refresh(); }
 };
 } // namespace
 
@@ -60,18 +56,21 @@ TEST_F (ContentUndoTest, PressElsewhereSeparatesTwoEdits)
     auto& p = content();
     showOnDesktop();
 
-    edit ("warmth", 50.0f);
-    clickOn (p.mixSlider); // a press on anything but undo and redo
-    const float mixAfterPress = rawValue ("mix");
-    edit ("warmth", 60.0f);
+    editInGesture ("warmth", 50.0f);
+    const float mixBeforePress = rawValue ("mix");
+    clickOn (p.mixSlider); // a press on anything but undo and redo; this one also moves mix
+    ASSERT_NE (rawValue ("mix"), mixBeforePress);
+    editInGesture ("warmth", 60.0f);
     tick();
 
+    // The press starts the step: its own change and the edit after it go back together.
     clickOn (p.undoButton);
     EXPECT_FLOAT_EQ (rawValue ("warmth"), 50.0f);
-    EXPECT_FLOAT_EQ (rawValue ("mix"), mixAfterPress);
+    EXPECT_FLOAT_EQ (rawValue ("mix"), mixBeforePress);
     tick();
     clickOn (p.undoButton);
     EXPECT_FLOAT_EQ (rawValue ("warmth"), 35.0f);
+    EXPECT_FLOAT_EQ (rawValue ("mix"), mixBeforePress);
 }
 
 TEST_F (ContentUndoTest, EditsWithoutAPressInBetweenAreOneStep)
@@ -80,8 +79,8 @@ TEST_F (ContentUndoTest, EditsWithoutAPressInBetweenAreOneStep)
     showOnDesktop();
 
     clickOn (p.mixSlider);
-    edit ("warmth", 50.0f);
-    edit ("tone", 3.0f);
+    editInGesture ("warmth", 50.0f);
+    editInGesture ("tone", 3.0f);
     tick();
 
     clickOn (p.undoButton);
@@ -98,7 +97,7 @@ TEST_F (ContentUndoTest, UndoAndRedoWalkThroughTheHistory)
     for (const float warmth : { 40.0f, 50.0f, 60.0f })
     {
         clickOn (p.mixSlider);
-        edit ("warmth", warmth);
+        editInGesture ("warmth", warmth);
     }
 
     tick();
@@ -132,7 +131,7 @@ TEST_F (ContentUndoTest, PressOnUndoOrRedoLeavesTheStepOpen)
     };
 
     history.beginNewTransaction();
-    edit ("warmth", 55.0f);
+    editInGesture ("warmth", 55.0f);
     processor().parameters.copyState(); // the tree records the edit
     ASSERT_GT (history.getNumActionsInCurrentTransaction(), 0);
 

@@ -1,4 +1,5 @@
 #include "RecordingContext.h"
+#include "SymbolText.h"
 #include "TextScaling.h"
 
 #include <gtest/gtest.h>
@@ -154,38 +155,81 @@ TEST_F (TextScaling, OverflowCounterAddsOnePerDrawAndTakeResetsIt)
     EXPECT_EQ (textOverflowCount(), 0);
 }
 
-TEST (SpecialCharacters, EverySymbolHasARealGlyphInTheDefaultSans)
+TEST (SpecialCharacters, EverySymbolHasARealGlyphInTheEmbeddedTypeface)
 {
-    // A missing character falls back to the font's "no glyph" outline; a private-use code
-    // point shows what that looks like.
-    const auto font = makeFont (24.0f, juce::Font::plain, 0.0f);
+    // The symbols come from the plug-in's own typeface, never from the machine's fonts. A
+    // character a typeface lacks is drawn as its "no glyph" outline; a private-use code point
+    // shows what that looks like.
+    const auto font = symbolFontFor (makeFont (24.0f, juce::Font::plain, 0.0f));
+    ASSERT_EQ (font.getTypefacePtr(), symbolTypeface());
+    EXPECT_EQ (symbolTypeface()->getName(), "Oxil Symbols");
 
-    auto outlineOf = [&font] (const juce::String& text)
+    auto outlineOf = [&font] (juce::juce_wchar character)
     {
         juce::GlyphArrangement arrangement;
-        arrangement.addLineOfText (font, text, 0.0f, 0.0f);
+        arrangement.addLineOfText (font, juce::String::charToString (character), 0.0f, 0.0f);
         juce::Path outline;
         if (arrangement.getNumGlyphs() == 1)
             arrangement.getGlyph (0).createPath (outline);
         return outline;
     };
 
-    const auto missing = outlineOf (juce::String (juce::CharPointer_UTF8 ("\xee\x80\x80"))); // U+E000
+    const auto missing = outlineOf (0xe000);
 
-    const char* symbols[] = { "\xe2\x80\xb9",   // single left-pointing angle quotation mark
-                              "\xe2\x80\xba",   // single right-pointing angle quotation mark
-                              "\xe2\x86\x92",   // rightwards arrow
-                              "\xe2\x80\x94",   // em dash
-                              "\xe2\x97\x82",   // black left-pointing small triangle
-                              "\xe2\x96\xb8" }; // black right-pointing small triangle
+    // Every character the editor draws outside ASCII (see EditorTextsUseOnlyAsciiAndEmbeddedSymbols),
+    // and the rest of the typeface's set.
+    const juce::juce_wchar symbols[] = { 0x2039, 0x203a, 0x2192, 0x2014, 0x25c2, 0x25b8,
+                                         0x2013, 0x2022, 0x2026, 0x2190, 0x2191, 0x2193, 0x25b4, 0x25be };
 
-    for (const auto* symbol : symbols)
+    for (const auto symbol : symbols)
     {
-        const auto text = juce::String (juce::CharPointer_UTF8 (symbol));
-        ASSERT_EQ (text.length(), 1);
+        const auto hex = juce::String::toHexString ((int) symbol);
+        EXPECT_TRUE (isEmbeddedSymbol (symbol)) << "U+" << hex;
 
-        const auto outline = outlineOf (text);
-        EXPECT_FALSE (outline.isEmpty()) << text;
-        EXPECT_NE (outline.toString(), missing.toString()) << "no glyph for U+" << juce::String::toHexString ((int) text[0]);
+        const auto outline = outlineOf (symbol);
+        EXPECT_FALSE (outline.isEmpty()) << "U+" << hex;
+        EXPECT_NE (outline.toString(), missing.toString()) << "no glyph for U+" << hex;
     }
+}
+
+TEST (SpecialCharacters, SymbolsAreDrawnFromTheEmbeddedTypefaceAndTheRestFromTheTextFont)
+{
+    const auto hint = juce::String (juce::CharPointer_UTF8 ("PUNCH \xe2\x97\x82 \xe2\x96\xb8 TAIL"));
+    const auto textFontName = makeFont (8.0f, juce::Font::plain, 0.08f).getTypefacePtr()->getName();
+    ASSERT_NE (textFontName, symbolTypeface()->getName());
+
+    RecordingCanvas canvas;
+    drawScaledText (canvas.g, hint, { 0.0f, 0.0f, 300.0f, 18.0f }, 8.0f, juce::Colours::white,
+                    juce::Justification::centredLeft, 0.08f, juce::Font::plain);
+
+    // Spaces draw nothing: P U N C H, two triangles, T A I L.
+    const auto& glyphs = canvas.context.glyphs;
+    ASSERT_EQ (glyphs.size(), 11u);
+    for (size_t i = 0; i < glyphs.size(); ++i)
+    {
+        const bool symbol = i == 5 || i == 6;
+        EXPECT_EQ (glyphs[i].typefaceName, symbol ? symbolTypeface()->getName() : textFontName) << i;
+        EXPECT_NEAR (glyphs[i].height, 8.0f, 1.0e-4f) << i;
+        if (i > 0)
+        {
+            EXPECT_GT (glyphs[i].x, glyphs[i - 1].x) << i;
+        }
+    }
+
+    // The letters before the symbols sit where the text font alone puts them, and the measured
+    // width covers the symbols in their own font.
+    RecordingCanvas plain;
+    drawScaledText (plain.g, "PUNCH", { 0.0f, 0.0f, 300.0f, 18.0f }, 8.0f, juce::Colours::white,
+                    juce::Justification::centredLeft, 0.08f, juce::Font::plain);
+    ASSERT_EQ (plain.context.glyphs.size(), 5u);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_FLOAT_EQ (glyphs[i].x, plain.context.glyphs[i].x) << i;
+
+    const auto font = makeFont (8.0f, juce::Font::plain, 0.08f);
+    const auto symbolFont = symbolFontFor (font);
+    EXPECT_NEAR (measureTextWidth (font, hint),
+                 font.getStringWidthFloat ("PUNCH ") + symbolFont.getStringWidthFloat (hint.substring (6, 7))
+                     + font.getStringWidthFloat (" ") + symbolFont.getStringWidthFloat (hint.substring (8, 9))
+                     + font.getStringWidthFloat (" TAIL"),
+                 1.0e-3f);
 }

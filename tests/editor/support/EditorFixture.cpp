@@ -52,22 +52,32 @@ bool EditorFixture::runMessageLoopUntil (const std::function<bool()>& condition,
 
 void EditorFixture::clickOn (juce::Component& component)
 {
+    dragThrough (component, { component.getLocalBounds().getCentre().toFloat() });
+}
+
+void EditorFixture::dragThrough (juce::Component& component, const std::vector<juce::Point<float>>& points,
+                                 juce::ModifierKeys held)
+{
+    ASSERT_FALSE (points.empty());
+
     if (! editor().isOnDesktop())
         showOnDesktop();
 
     auto* peer = editor().getPeer();
     ASSERT_NE (peer, nullptr);
 
-    // Through the window, as a real click arrives: hit-testing, the panel's scale and the
-    // mouse listeners all take part.
-    const auto position = editor().getLocalPoint (&component, component.getLocalBounds().getCentre().toFloat());
-    const auto left = juce::ModifierKeys::leftButtonModifier;
+    // Through the window, as real input arrives: hit-testing, the panel's scale and the mouse
+    // listeners all take part.
+    auto inWindow = [&] (juce::Point<float> p) { return editor().getLocalPoint (&component, p); };
+    const auto up = held.withoutMouseButtons();
+    const auto down = up.withFlags (juce::ModifierKeys::leftButtonModifier);
     const auto mouse = juce::MouseInputSource::InputSourceType::mouse;
     auto time = juce::Time::currentTimeMillis();
 
-    peer->handleMouseEvent (mouse, position, juce::ModifierKeys(), 0.0f, 0.0f, time);
-    peer->handleMouseEvent (mouse, position, juce::ModifierKeys (left), 0.0f, 0.0f, ++time);
-    peer->handleMouseEvent (mouse, position, juce::ModifierKeys(), 0.0f, 0.0f, ++time);
+    peer->handleMouseEvent (mouse, inWindow (points.front()), up, 0.0f, 0.0f, time);
+    for (const auto& p : points)
+        peer->handleMouseEvent (mouse, inWindow (p), down, 0.0f, 0.0f, ++time);
+    peer->handleMouseEvent (mouse, inWindow (points.back()), up, 0.0f, 0.0f, ++time);
 }
 
 juce::Image EditorFixture::renderPanel (float scale)

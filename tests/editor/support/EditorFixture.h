@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // A processor under a temporary home with the plug-in's editor on top of it. The editor is
 // made on first use, so a test can prepare the processor (settings, state) before it opens.
@@ -32,6 +33,11 @@ protected:
 
     // Clicks the middle of a component through the editor's window (shown on the desktop first).
     void clickOn (juce::Component& component);
+
+    // A press at the first point (in the component's own coordinates), moves through the others
+    // and a release at the last, through the editor's window, with the modifier keys held.
+    void dragThrough (juce::Component& component, const std::vector<juce::Point<float>>& points,
+                      juce::ModifierKeys held = {});
 
     // The panel painted at its design size times the scale.
     juce::Image renderPanel (float scale = 1.0f);

@@ -48,6 +48,15 @@ void ProcessorFixture::setPlainValue (const char* id, float value)
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
+void ProcessorFixture::editInGesture (const char* id, float value)
+{
+    auto* parameter = processor().parameters.getParameter (id);
+    ASSERT_NE (parameter, nullptr) << id;
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    parameter->endChangeGesture();
+}
+
 float ProcessorFixture::rawValue (const char* id)
 {
     auto* raw = processor().parameters.getRawParameterValue (id);

@@ -17,6 +17,8 @@ protected:
 
     // Sets a parameter by its plain value through the host path (gesture-free, notifying).
     void setPlainValue (const char* id, float value);
+    // The same inside a change gesture, as a host or a drag edits between presses.
+    void editInGesture (const char* id, float value);
     float rawValue (const char* id);
 
     const juce::File& homeFolder() const noexcept { return home; }

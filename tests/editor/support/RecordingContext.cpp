@@ -30,7 +30,7 @@ void RecordingContext::drawGlyph (int glyphNumber, const juce::AffineTransform& 
 {
     const auto& font = getFont();
     glyphs.push_back ({ glyphNumber, font.getHeight(), font.getExtraKerningFactor(), font.getStyleFlags(),
-                        transform.getTranslationX(), currentFill.colour });
+                        transform.getTranslationX(), currentFill.colour, font.getTypefacePtr()->getName() });
     juce::LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, transform);
 }
 

@@ -17,6 +17,7 @@ public:
         int styleFlags;
         float x;
         juce::Colour colour;
+        juce::String typefaceName;
     };
 
     struct Fill
