@@ -19,6 +19,14 @@ protected:
             .getChildFile ("screenshots");
     }
 
+    // CTest runs the two cases side by side; the one that loses the race to create the
+    // folder is told it exists, which is fine.
+    static bool makeScreenshotFolder()
+    {
+        screenshotFolder().createDirectory();
+        return screenshotFolder().isDirectory();
+    }
+
     juce::File writeScreenshot (const juce::String& name)
     {
         const auto picture = renderPanel (1.0f);
@@ -38,7 +46,7 @@ protected:
 
 TEST_F (EditorScreenshotTest, MainAndEveryAdvancedGroupAtScaleOne)
 {
-    ASSERT_TRUE (screenshotFolder().createDirectory().wasOk());
+    ASSERT_TRUE (makeScreenshotFolder());
 
     // Window scale 1.0 (text scale 1.0), a still motion clock, and some signal on the meters.
     processor().setUiSettings ({ 1.0f, 1.0f, true }, false);
@@ -85,7 +93,7 @@ TEST_F (EditorScreenshotTest, MainAndEveryAdvancedGroupAtScaleOne)
 
 TEST_F (EditorScreenshotTest, EveryPageWithSoundPlayingAndEachPalette)
 {
-    ASSERT_TRUE (screenshotFolder().createDirectory().wasOk());
+    ASSERT_TRUE (makeScreenshotFolder());
 
     // The busy sound through two seconds of programme, so that every page has curves, traces,
     // dots and readouts to show; the motion clock stands at a time where the halos have moved.
