@@ -9,7 +9,6 @@ JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor", "-Wunused-parameter",
 #include <pluginterfaces/vst/ivstparameterchanges.h>
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
-#include <atomic>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -20,6 +19,21 @@ namespace
 
     bool sameIid (const TUID a, const TUID b) { return std::memcmp (a, b, sizeof (TUID)) == 0; }
 
+    // The host's objects below live no longer than the one process call that uses them, so
+    // they count no references; a query answers for FUnknown and the object's own interface.
+    template <typename Interface>
+    tresult answerQuery (Interface* object, const TUID iid, void** result)
+    {
+        if (sameIid (iid, FUnknown::iid) || sameIid (iid, Interface::iid))
+        {
+            *result = object;
+            return kResultOk;
+        }
+
+        *result = nullptr;
+        return kNoInterface;
+    }
+
     // The host's side of one parameter's queue: points in order, the last one wins.
     class RecordingQueue final : public Vst::IParamValueQueue
     {
@@ -27,19 +41,7 @@ namespace
         explicit RecordingQueue (Vst::ParamID idToRecord) : id (idToRecord) {}
         virtual ~RecordingQueue() = default;
 
-        tresult PLUGIN_API queryInterface (const TUID iid, void** object) override
-        {
-            if (sameIid (iid, FUnknown::iid) || sameIid (iid, Vst::IParamValueQueue::iid))
-            {
-                addRef();
-                *object = this;
-                return kResultOk;
-            }
-            *object = nullptr;
-            return kNoInterface;
-        }
-
-        // Lives on the stack of the process call's owner; counting is not needed.
+        tresult PLUGIN_API queryInterface (const TUID iid, void** object) override { return answerQuery (this, iid, object); }
         uint32 PLUGIN_API addRef() override  { return 1; }
         uint32 PLUGIN_API release() override { return 1; }
 
@@ -71,18 +73,7 @@ namespace
     public:
         virtual ~RecordingChanges() = default;
 
-        tresult PLUGIN_API queryInterface (const TUID iid, void** object) override
-        {
-            if (sameIid (iid, FUnknown::iid) || sameIid (iid, Vst::IParameterChanges::iid))
-            {
-                addRef();
-                *object = this;
-                return kResultOk;
-            }
-            *object = nullptr;
-            return kNoInterface;
-        }
-
+        tresult PLUGIN_API queryInterface (const TUID iid, void** object) override { return answerQuery (this, iid, object); }
         uint32 PLUGIN_API addRef() override  { return 1; }
         uint32 PLUGIN_API release() override { return 1; }
 
