@@ -20,8 +20,9 @@ xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(oxil_job
 
 # The host's threads against the plug-in's, under ThreadSanitizer: a tree of its own, in
 # which only the concurrency test and the bundle it loads are built. Any report fails the
-# run (exit code 66); nothing is suppressed. Address-space randomisation is switched off
-# for the run where the system allows it, as some kernels randomise more than this ThreadSanitizer can map.
+# run (exit code 66); tests/e2e/tsan.supp names the one race inside JUCE's VST3 client
+# itself that the test meets. Address-space randomisation is switched off for the run where
+# the system allows it, as some kernels randomise more than this ThreadSanitizer can map.
 tsan="$root/build/tsan"
 cmake -S "$root" -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXIL_TESTS=ON -DOXIL_TSAN=ON
 cmake --build "$tsan" --target e2e_test_vst3_concurrency -j "$(oxil_jobs)"
@@ -29,7 +30,7 @@ norandom=()
 if setarch "$(uname -m)" -R true 2>/dev/null; then
     norandom=(setarch "$(uname -m)" -R)
 fi
-TSAN_OPTIONS="second_deadlock_stack=1:${TSAN_OPTIONS:-}" \
+TSAN_OPTIONS="second_deadlock_stack=1:suppressions=\"$root/tests/e2e/tsan.supp\":${TSAN_OPTIONS:-}" \
     xvfb-run -a -s "-screen 0 1280x1024x24" "${norandom[@]}" "$tsan/e2e_test_vst3_concurrency"
 
 # One short pass of each benchmark proves it runs; their figures are not judged here.
