@@ -25,8 +25,7 @@ ChoiceControl::ChoiceControl (OxilAudioProcessor& processor, const ModulationPar
     comboBox.setTooltip (label + ": choose from the popup list.");
     comboBox.setWantsKeyboardFocus (true);
 
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
-        processor.parameters, paramID, comboBox);
+    attachment = attachToParameter (processor.parameters, paramID, comboBox);
 
     addAndMakeVisible (comboBox);
 }

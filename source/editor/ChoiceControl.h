@@ -3,6 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "GestureControls.h"
+
 #include <memory>
 
 class OxilAudioProcessor;
@@ -28,9 +30,9 @@ public:
 private:
     const juce::String paramID;
     const juce::String label;
-    juce::ComboBox comboBox;
+    GestureComboBox comboBox;
     // Released before the combo box it observes.
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> attachment;
+    std::unique_ptr<juce::ComboBoxParameterAttachment> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChoiceControl)
 };

@@ -33,7 +33,8 @@ const char* const paletteTips[3] = {
 } // namespace
 
 Content::Content (OxilAudioProcessor& processorToShow)
-    : processor (processorToShow),
+    : UndoStepBoundary (processorToShow.parameters, processorToShow.undoManager),
+      processor (processorToShow),
       tooltipWindow (this, tooltipDelayMs)
 {
     setLookAndFeel (&look);
@@ -77,14 +78,12 @@ Content::Content (OxilAudioProcessor& processorToShow)
     setupButton (bypassButton, "Bypass", "power");
     bypassButton.setClickingTogglesState (true);
     bypassButton.setTooltip ("Bypass OXIL. The light dims when the effect is bypassed.");
-    bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-        processor.parameters, "bypass", bypassButton);
+    bypassAttachment = attachToParameter (processor.parameters, "bypass", bypassButton);
 
     setupButton (motionButton, "Tape motion", "motion");
     motionButton.setClickingTogglesState (true);
     motionButton.setTooltip ("Enable very subtle tape wow and flutter. The visual movement follows this switch.");
-    motionAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-        processor.parameters, "motion", motionButton);
+    motionAttachment = attachToParameter (processor.parameters, "motion", motionButton);
 
     setupButton (previousPresetButton, "Previous preset", "arrow");
     previousPresetButton.setButtonText (utf8 ("\xe2\x80\xb9"));
@@ -130,8 +129,7 @@ Content::Content (OxilAudioProcessor& processorToShow)
     setupButton (safetyButton, "Safety", "safety");
     safetyButton.setClickingTogglesState (true);
     safetyButton.setTooltip ("Sample-peak safety. Ceiling is applied after Output. This is not a true-peak limiter.");
-    safetyAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-        processor.parameters, "safety", safetyButton);
+    safetyAttachment = attachToParameter (processor.parameters, "safety", safetyButton);
 
     setupButton (interfaceButton, "Interface settings", "gear");
     interfaceButton.setTooltip ("Interface: window size, text size and the reverse size/text link.");
@@ -142,15 +140,13 @@ Content::Content (OxilAudioProcessor& processorToShow)
     gainMatchButton.setClickingTogglesState (true);
     gainMatchButton.setTooltip ("Keeps output loudness equal to the input (ITU-R BS.1770 K-weighted), "
                                 "so you judge OXIL by its sound, not by level.");
-    gainMatchAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-        processor.parameters, "gainMatch", gainMatchButton);
+    gainMatchAttachment = attachToParameter (processor.parameters, "gainMatch", gainMatchButton);
 
     setupButton (deltaButton, "Delta listen", "pill");
     deltaButton.setButtonText ("DELTA");
     deltaButton.setClickingTogglesState (true);
     deltaButton.setTooltip ("hear only what OXIL adds/removes");
-    deltaAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-        processor.parameters, "delta", deltaButton);
+    deltaAttachment = attachToParameter (processor.parameters, "delta", deltaButton);
 
     setupButton (undoButton, "Undo", "undo");
     undoButton.setTooltip ("Undo the last change.");
@@ -180,8 +176,8 @@ Content::Content (OxilAudioProcessor& processorToShow)
                            "Undo to step back.");
     varyButton.onClick = [this] { varySound(); };
 
-    // Every press inside the panel, on any child, closes the undo step before it (see
-    // pressStarting); the sliders report their presses earlier themselves.
+    // Every press inside the panel, on any child, closes the undo step before it; the sliders
+    // report their gestures earlier themselves (UndoStepBoundary).
     addMouseListener (this, true);
 
     refresh();
@@ -203,8 +199,7 @@ void Content::setupSlider (juce::Slider& slider, const juce::String& name, bool 
     slider.setWantsKeyboardFocus (true);
     slider.onValueChange = [this] { repaint(); };
     addAndMakeVisible (slider);
-    sliderAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-        processor.parameters, parameterID, slider));
+    sliderAttachments.push_back (attachToParameter (processor.parameters, parameterID, slider));
 }
 
 void Content::setupButton (juce::TextButton& button, const juce::String& name, const juce::String& role)

@@ -89,25 +89,19 @@ void Content::refresh()
 
 void Content::mouseDown (const juce::MouseEvent& event)
 {
-    // The panel listens to all its children: presses on controls that announce nothing arrive
-    // here, after the control's own handler (which changes no value on a press).
-    pressStarting (event);
+    // Presses on controls that report nothing themselves arrive here, after the control's own
+    // handler (which changes no value on a press); a slider's own report came first and counts.
+    if (event.eventComponent != nullptr)
+        gestureStarting (*event.eventComponent, Input::press);
 }
 
-void Content::pressStarting (const juce::MouseEvent& press)
+void Content::mouseEnter (const juce::MouseEvent& event)
 {
-    // Undo and redo walk the history; every other press starts a fresh undo step.
-    if (press.eventComponent == &undoButton || press.eventComponent == &redoButton)
-        return;
+    if (event.eventComponent != nullptr)
+        pointerEntered (*event.eventComponent);
+}
 
-    const int pressCount = juce::Desktop::getInstance().getMouseButtonClickCounter();
-    if (pressCount == lastPressWithUndoStep)
-        return;
-
-    lastPressWithUndoStep = pressCount;
-
-    // The parameter tree records changes into the undo manager late; flush what is pending so
-    // the edits before this press stay in the step they belong to.
-    processor.parameters.copyState();
-    processor.undoManager.beginNewTransaction();
+bool Content::walksHistory (const juce::Component& control) const
+{
+    return &control == &undoButton || &control == &redoButton;
 }

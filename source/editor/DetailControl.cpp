@@ -65,8 +65,7 @@ void DetailControl::setup (OxilAudioProcessor& processor)
     slider.setDoubleClickReturnValue (true, (double) defaultValue, juce::ModifierKeys::altModifier);
     slider.setWantsKeyboardFocus (true);
 
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-        processor.parameters, paramID, slider);
+    attachment = attachToParameter (processor.parameters, paramID, slider);
 
     // The attachment installs the parameter's own text conversions; ours replace them.
     slider.textFromValueFunction = [this] (double value) { return formatValue (value); };

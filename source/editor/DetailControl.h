@@ -3,7 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "UndoStepBoundary.h"
+#include "GestureControls.h"
 
 #include <memory>
 
@@ -53,10 +53,10 @@ private:
     const juce::String unit;
     const float defaultValue;
     const bool showsPlusSign;
-    PressAnnouncingSlider slider;
+    GestureSlider slider;
     const bool isDriveFocus;
     // Declared after the slider so it is released first.
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    std::unique_ptr<juce::SliderParameterAttachment> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DetailControl)
 };

@@ -14,6 +14,7 @@
 #include "PluginProcessor.h"
 #include "PresetMenu.h"
 #include "PresetNameDialog.h"
+#include "GestureControls.h"
 #include "UndoStepBoundary.h"
 
 class DetailControl;
@@ -45,10 +46,11 @@ public:
         explicit Content (OxilAudioProcessor& processor);
         ~Content() override;
 
-        // Every press inside the panel except on undo and redo starts a new undo step, before
-        // the pressed control changes anything.
+        // The panel listens to the mice of all its children: a press anywhere except on undo and
+        // redo starts a new undo step (UndoStepBoundary), and the pointer moving on ends a run
+        // of wheel ticks.
         void mouseDown (const juce::MouseEvent& event) override;
-        void pressStarting (const juce::MouseEvent& press) override;
+        void mouseEnter (const juce::MouseEvent& event) override;
         void paint (juce::Graphics& g) override;
         void resized() override;
 
@@ -92,28 +94,28 @@ public:
         juce::Image grain;
         juce::TooltipWindow tooltipWindow;
 
-        PressAnnouncingSlider warmthSlider, toneSlider, mixSlider, outputSlider;
-        juce::TextButton characterButtons[3];
-        juce::TextButton paletteButtons[3];
-        juce::TextButton bypassButton, motionButton, previousPresetButton, nextPresetButton, presetButton,
+        GestureSlider warmthSlider, toneSlider, mixSlider, outputSlider;
+        GestureButton characterButtons[3];
+        GestureButton paletteButtons[3];
+        GestureButton bypassButton, motionButton, previousPresetButton, nextPresetButton, presetButton,
                          safetyButton, interfaceButton, gainMatchButton, deltaButton, undoButton, redoButton,
                          copySlotButton, varyButton;
-        juce::TextButton slotButtons[2];
+        GestureButton slotButtons[2];
 
         float inputPeakHold = 0.0f;
         float outputPeakHold = 0.0f;
 
-        juce::TextButton viewTabs[2];
-        juce::TextButton groupTabs[6];
+        GestureButton viewTabs[2];
+        GestureButton groupTabs[6];
 
         std::vector<std::unique_ptr<DetailControl>> detailControls;
         std::vector<std::unique_ptr<ChoiceControl>> choiceControls;
         std::vector<juce::Component*> groupCards[6];
         std::unique_ptr<ModuleScope> scope;
 
-        std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;
-        std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> bypassAttachment, motionAttachment,
-            safetyAttachment, gainMatchAttachment, deltaAttachment;
+        std::vector<std::unique_ptr<juce::SliderParameterAttachment>> sliderAttachments;
+        std::unique_ptr<juce::ButtonParameterAttachment> bypassAttachment, motionAttachment, safetyAttachment,
+            gainMatchAttachment, deltaAttachment;
 
         float smoothedImpact = 0.0f;
         juce::Rectangle<float> impactArea { 480.0f, 691.0f, 220.0f, 20.0f };
@@ -127,15 +129,13 @@ public:
         // The open preset name dialog, closed with the panel.
         OpenPresetNameDialog presetNameDialog;
 
-        // The last press (by the desktop's click count) that started an undo step: the pressed
-        // slider and the panel's listener both report a press, and only the first report counts.
-        int lastPressWithUndoStep = -1;
-
         // Images of the layers of the panel's painting that do not change from frame to frame
         // (ContentPaint.cpp).
         PanelImageCache paintImages;
 
     private:
+        bool walksHistory (const juce::Component& control) const override;
+
         void setupSlider (juce::Slider& slider, const juce::String& name, bool rotary, const juce::String& parameterID);
         void setupButton (juce::TextButton& button, const juce::String& name, const juce::String& role);
         void makeGrain();

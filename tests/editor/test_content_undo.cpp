@@ -93,10 +93,13 @@ TEST_F (ContentUndoTest, UndoAndRedoWalkThroughTheHistory)
     auto& p = content();
     showOnDesktop();
 
-    // Three edits, each after a press of its own.
+    // Three edits, each after a press of its own. The presses are apart, so that they do not
+    // make a double-click (whose clicks are one gesture).
+    const auto& mix = p.mixSlider;
     for (const float warmth : { 40.0f, 50.0f, 60.0f })
     {
-        clickOn (p.mixSlider);
+        const float x = (float) mix.getWidth() * (warmth - 30.0f) / 40.0f;
+        dragThrough (p.mixSlider, { { x, 0.5f * (float) mix.getHeight() } });
         editInGesture ("warmth", warmth);
     }
 

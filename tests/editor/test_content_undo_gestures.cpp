@@ -1,6 +1,8 @@
-// One mouse gesture on the panel is one undo step: the step starts before the pressed control
-// changes anything, holds the whole gesture, and the edit made before the press stays in the
-// step before it. Every gesture arrives as real mouse input through the editor's window.
+// Each gesture of the user on the panel is one undo step: a press with its moves and release, a
+// double-click with the click that began it, a run of wheel ticks or of key presses on one
+// control, a typed entry. The step starts before the gesture changes anything, and edits made
+// before it stay in the step before it. Every gesture arrives as real input through the editor's
+// window (mouse and wheel events of its peer, key presses to the focused component).
 
 #include "ChoiceControl.h"
 #include "DetailControl.h"
@@ -10,30 +12,50 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <memory>
-#include <vector>
 #include <ostream>
+#include <set>
+#include <vector>
 
 namespace
 {
 enum class Gesture
 {
+    hostEdit,            // not the user's: an edit inside a change gesture, as a host makes it
     knobDrag,
     trackClick,
     trackPressThenMoves,
     cardAltClick,
+    doubleClick,
     characterClick,
     choiceCardPick,
-    toggleClick
+    toggleClick,
+    wheelTicks,
+    wheelTicksFlushing,  // the parameter tree flushes its pending edits after every tick
+    wheelTicksAfterPause,
+    wheelTicksAfterLeaving, // the pointer went over another control and came back
+    arrowKeys,           // to the focused control
+    arrowKeysAfterLeaving, // the focus went to the next control and came back (Tab, Shift-Tab)
+    returnKey,           // to the focused control
+    typedEntry           // the amount typed into a card's value box, then Return
 };
+
+struct Step
+{
+    Gesture gesture;
+    const char* id = nullptr; // the parameter whose control takes the gesture
+    float amount = 0.0f;      // a value (host edit), a number of ticks or keys, a point (fraction of the width)
+};
+
+Step hostEdit (const char* id, float value) { return { Gesture::hostEdit, id, value }; }
+Step on (Gesture gesture, const char* id, float amount = 0.0f) { return { gesture, id, amount }; }
 
 struct GestureCase
 {
     const char* name;
-    Gesture gesture;
-    const char* earlierID;   // the edit made before the press, as a host makes it
-    float earlierValue;
-    const char* gestureID;   // the parameter the gesture changes
+    int group;                // the ADVANCED page whose cards the steps use; -1 for MAIN
+    std::vector<Step> steps;  // each is one undo step; the first is the edit before the gesture
 };
 
 std::ostream& operator<< (std::ostream& out, const GestureCase& c)
@@ -42,6 +64,28 @@ std::ostream& operator<< (std::ostream& out, const GestureCase& c)
 }
 
 using ParameterSnapshot = std::array<float, parameterCount>;
+
+// Notes every value change the host is told of, and whether it came inside a change gesture.
+class HostGestureRecorder : public juce::AudioProcessorListener
+{
+public:
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
+    {
+        ++changes;
+        if (open.count (index) == 0)
+            outsideGesture.insert (index);
+    }
+
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { open.insert (index); }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { open.erase (index); }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    int changes = 0;
+    std::set<int> outsideGesture;
+
+private:
+    std::multiset<int> open;
+};
 
 class ContentUndoGestureTest : public EditorFixture,
                                public ::testing::WithParamInterface<GestureCase>
@@ -55,7 +99,7 @@ protected:
         return values;
     }
 
-    void expectState (const ParameterSnapshot& expected, const char* when)
+    void expectState (const ParameterSnapshot& expected, const juce::String& when)
     {
         const auto now = snapshot();
         for (int i = 0; i < parameterCount; ++i)
@@ -71,12 +115,29 @@ protected:
         return nullptr;
     }
 
-    static size_t indexOf (const char* id)
+    // The slider of a main control or of a card.
+    juce::Slider& sliderFor (const char* id)
     {
-        for (int i = 0; i < parameterCount; ++i)
-            if (juce::String (parameterIDs[i]) == id)
-                return (size_t) i;
-        return 0;
+        auto& p = content();
+        const std::map<juce::String, juce::Slider*> mainSliders {
+            { "warmth", &p.warmthSlider }, { "tone", &p.toneSlider }, { "mix", &p.mixSlider }, { "output", &p.outputSlider }
+        };
+
+        if (const auto found = mainSliders.find (id); found != mainSliders.end())
+            return *found->second;
+
+        auto* card = findCard (p.detailControls, id);
+        if (card == nullptr)
+            throw std::runtime_error (std::string ("no slider for ") + id);
+        return card->getSlider();
+    }
+
+    juce::ComboBox& comboBoxFor (const char* id)
+    {
+        auto* card = findCard (content().choiceControls, id);
+        if (card == nullptr)
+            throw std::runtime_error (std::string ("no choice card for ") + id);
+        return card->getComboBox();
     }
 
     // A point of a component at fractions of its width and height.
@@ -85,12 +146,55 @@ protected:
         return { fx * (float) c.getWidth(), fy * (float) c.getHeight() };
     }
 
-    void perform (Gesture gesture)
+    // A point on a slider's track, left of a card's value box.
+    static juce::Point<float> onTrack (juce::Slider& slider, float fx)
+    {
+        const auto track = slider.getLocalBounds().withTrimmedRight (slider.getTextBoxWidth()).toFloat();
+        return { track.getX() + fx * track.getWidth(), track.getCentreY() };
+    }
+
+    static size_t indexOf (const char* id)
+    {
+        for (int i = 0; i < parameterCount; ++i)
+            if (juce::String (parameterIDs[i]) == id)
+                return (size_t) i;
+        throw std::runtime_error (std::string ("no parameter ") + id);
+    }
+
+    // Clicks a card's value box, which opens it for typing, and types the text key by key.
+    void typeIntoValueBox (const char* id, const juce::String& text)
+    {
+        auto& slider = sliderFor (id);
+        juce::Label* valueBox = nullptr;
+        for (auto* child : slider.getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                valueBox = label;
+        ASSERT_NE (valueBox, nullptr);
+
+        clickOn (*valueBox);
+        ASSERT_NE (valueBox->getCurrentTextEditor(), nullptr) << "a click on the value box opens it for typing";
+
+        // The box opens with its text selected: typing replaces it.
+        for (auto c = text.getCharPointer(); ! c.isEmpty(); ++c)
+            EXPECT_TRUE (pressKey (juce::KeyPress ((int) *c, {}, *c)));
+    }
+
+    void waitForValue (const char* id, float changedFrom)
+    {
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return rawValue (id) != changedFrom; }, 3000))
+            << id << " did not change";
+    }
+
+    void perform (const Step& step)
     {
         auto& p = content();
+        const int count = (int) step.amount;
 
-        switch (gesture)
+        switch (step.gesture)
         {
+            case Gesture::hostEdit:
+                editInGesture (step.id, step.amount);
+                break;
             case Gesture::knobDrag: // upward: the knob turns clockwise
             {
                 auto& knob = p.warmthSlider;
@@ -99,18 +203,24 @@ protected:
                 break;
             }
             case Gesture::trackClick:
-                dragThrough (p.mixSlider, { at (p.mixSlider, 0.3f, 0.5f) });
+                dragThrough (sliderFor (step.id), { onTrack (sliderFor (step.id), step.amount) });
                 break;
             case Gesture::trackPressThenMoves:
-                dragThrough (p.mixSlider, { at (p.mixSlider, 0.3f, 0.5f), at (p.mixSlider, 0.5f, 0.5f),
-                                            at (p.mixSlider, 0.7f, 0.5f) });
-                break;
-            case Gesture::cardAltClick: // back to the default, left of the value box
             {
-                auto* card = findCard (p.detailControls, "drive");
-                ASSERT_NE (card, nullptr);
-                auto& slider = card->getSlider();
-                dragThrough (slider, { at (slider, 0.25f, 0.5f) }, juce::ModifierKeys (juce::ModifierKeys::altModifier));
+                auto& slider = sliderFor (step.id);
+                dragThrough (slider, { onTrack (slider, 0.3f), onTrack (slider, 0.5f), onTrack (slider, 0.7f) });
+                break;
+            }
+            case Gesture::cardAltClick: // back to the default
+            {
+                auto& slider = sliderFor (step.id);
+                dragThrough (slider, { onTrack (slider, 0.25f) }, juce::ModifierKeys (juce::ModifierKeys::altModifier));
+                break;
+            }
+            case Gesture::doubleClick:
+            {
+                auto& slider = sliderFor (step.id);
+                doubleClickOn (slider, onTrack (slider, step.amount));
                 break;
             }
             case Gesture::characterClick:
@@ -119,64 +229,221 @@ protected:
             case Gesture::choiceCardPick:
             {
                 // The press opens the list; the pick arrives from it later, as the list sends it.
-                auto* card = findCard (p.choiceControls, "lfoShape");
-                ASSERT_NE (card, nullptr);
-                auto& box = card->getComboBox();
+                auto& box = comboBoxFor (step.id);
                 clickOn (box);
                 runMessageLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; },
                                      2000);
                 juce::PopupMenu::dismissAllActiveMenus();
                 runMessageLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
+                const float before = rawValue (step.id);
                 box.setSelectedItemIndex (4);
-                runMessageLoopUntil ([this] { return rawValue ("lfoShape") == 4.0f; });
+                waitForValue (step.id, before);
                 break;
             }
             case Gesture::toggleClick:
                 clickOn (p.motionButton);
                 break;
+            case Gesture::wheelTicksAfterPause:
+                // Longer than a run waits for its next tick, with the editor's and the tree's timers running.
+                runMessageLoop ((int) UndoStepBoundary::runPauseMs + 300);
+                [[fallthrough]];
+            case Gesture::wheelTicksAfterLeaving:
+                wheelOver (p.mixSlider, onTrack (p.mixSlider, 0.5f), 0);
+                [[fallthrough]];
+            case Gesture::wheelTicks:
+            case Gesture::wheelTicksFlushing:
+            {
+                auto& slider = sliderFor (step.id);
+                const bool flushing = step.gesture == Gesture::wheelTicksFlushing;
+                wheelOver (slider, onTrack (slider, 0.5f), count, [&]
+                {
+                    if (flushing)
+                        processor().parameters.copyState();
+                });
+                break;
+            }
+            case Gesture::arrowKeysAfterLeaving:
+            {
+                auto* focused = juce::Component::getCurrentlyFocusedComponent();
+                EXPECT_TRUE (pressKey (juce::KeyPress (juce::KeyPress::tabKey)));
+                EXPECT_NE (juce::Component::getCurrentlyFocusedComponent(), focused);
+                EXPECT_TRUE (pressKey (juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0)));
+                EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), focused);
+            }
+                [[fallthrough]];
+            case Gesture::arrowKeys:
+            {
+                auto& control = juce::String (step.id) == "lfoShape" ? static_cast<juce::Component&> (comboBoxFor (step.id))
+                                                                     : sliderFor (step.id);
+                ASSERT_EQ (juce::Component::getCurrentlyFocusedComponent(), &control)
+                    << "the click before gives the control the keyboard focus";
+                const float before = rawValue (step.id);
+                for (int i = 0; i < count; ++i)
+                    EXPECT_TRUE (pressKey (juce::KeyPress (juce::KeyPress::rightKey)));
+                waitForValue (step.id, before); // a combo box tells of its change a moment later
+                break;
+            }
+            case Gesture::typedEntry:
+            {
+                const float before = rawValue (step.id);
+                typeIntoValueBox (step.id, juce::String (step.amount));
+                EXPECT_TRUE (pressKey (juce::KeyPress (juce::KeyPress::returnKey)));
+                waitForValue (step.id, before); // the box takes its Return from the message loop
+                EXPECT_FLOAT_EQ (rawValue (step.id), step.amount);
+                break;
+            }
+            case Gesture::returnKey:
+            {
+                auto* focused = juce::Component::getCurrentlyFocusedComponent();
+                ASSERT_NE (focused, nullptr);
+                const float before = rawValue (step.id);
+                EXPECT_TRUE (pressKey (juce::KeyPress (juce::KeyPress::returnKey)));
+                waitForValue (step.id, before);
+                break;
+            }
         }
     }
 };
 
 const GestureCase gestureCases[] = {
-    { "KnobDrag", Gesture::knobDrag, "tone", 3.0f, "warmth" },
-    { "ClickOnASliderTrack", Gesture::trackClick, "warmth", 50.0f, "mix" },
-    { "PressOnATrackThenMoves", Gesture::trackPressThenMoves, "warmth", 50.0f, "mix" },
-    { "AltClickOnACardSliderAfterAnEditOfIt", Gesture::cardAltClick, "drive", 70.0f, "drive" },
-    { "ClickOnACharacter", Gesture::characterClick, "warmth", 50.0f, "character" },
-    { "PickOnAChoiceCard", Gesture::choiceCardPick, "lfoDepth", 20.0f, "lfoShape" },
-    { "ClickOnAToggle", Gesture::toggleClick, "warmth", 50.0f, "motion" },
+    { "KnobDrag", -1, { hostEdit ("tone", 3.0f), on (Gesture::knobDrag, "warmth") } },
+    { "ClickOnASliderTrack", -1, { hostEdit ("warmth", 50.0f), on (Gesture::trackClick, "mix", 0.3f) } },
+    { "PressOnATrackThenMoves", -1, { hostEdit ("warmth", 50.0f), on (Gesture::trackPressThenMoves, "mix") } },
+    { "AltClickOnACardSliderAfterAnEditOfIt", 0, { hostEdit ("drive", 70.0f), on (Gesture::cardAltClick, "drive") } },
+    { "ClickOnACharacter", -1, { hostEdit ("warmth", 50.0f), on (Gesture::characterClick, "character") } },
+    { "PickOnAChoiceCard", 5, { hostEdit ("lfoDepth", 20.0f), on (Gesture::choiceCardPick, "lfoShape") } },
+    { "ClickOnAToggle", -1, { hostEdit ("warmth", 50.0f), on (Gesture::toggleClick, "motion") } },
+
+    // A double-click resets; its first click, which moved the value to the pointer, goes with it.
+    { "DoubleClickOnAMainSlider", -1, { hostEdit ("mix", 25.5f), on (Gesture::doubleClick, "mix", 0.5f) } },
+    { "DoubleClickOnACardSlider", 0, { hostEdit ("drive", 70.0f), on (Gesture::doubleClick, "drive", 0.3f) } },
+
+    // Wheel ticks in a row on one control are one step, whenever the tree records them.
+    { "WheelTicksAfterADragElsewhere", -1, { on (Gesture::knobDrag, "warmth"), on (Gesture::wheelTicks, "tone", 5) } },
+    { "TenWheelTicksWhileTheTreeFlushes", -1,
+      { on (Gesture::knobDrag, "warmth"), on (Gesture::wheelTicksFlushing, "tone", 10) } },
+    { "WheelTicksOnACardSlider", 0, { hostEdit ("warmth", 50.0f), on (Gesture::wheelTicksFlushing, "drive", 4) } },
+    { "WheelRunPauseWheelRun", -1,
+      { hostEdit ("warmth", 50.0f), on (Gesture::wheelTicks, "tone", 5), on (Gesture::wheelTicksAfterPause, "tone", 5) } },
+    { "WheelRunLeaveAndComeBackWheelRun", -1,
+      { hostEdit ("warmth", 50.0f), on (Gesture::wheelTicks, "tone", 3), on (Gesture::wheelTicksAfterLeaving, "tone", 3) } },
+    { "WheelRunsOnTwoControls", -1,
+      { hostEdit ("warmth", 50.0f), on (Gesture::wheelTicks, "tone", 3), on (Gesture::wheelTicks, "mix", -3) } },
+
+    // Key presses in a row on the focused control are one step, apart from the click that focused it.
+    { "ArrowKeysAfterTheClickThatFocusedTheSlider", -1,
+      { on (Gesture::trackClick, "output", 0.8f), on (Gesture::arrowKeys, "output", 5) } },
+    { "ArrowKeysFocusAwayAndBackArrowKeys", -1,
+      { on (Gesture::trackClick, "output", 0.8f), on (Gesture::arrowKeys, "output", 2),
+        on (Gesture::arrowKeysAfterLeaving, "output", 2) } },
+    { "ArrowKeysOnAFocusedCardSlider", 0,
+      { on (Gesture::trackClick, "drive", 0.2f), on (Gesture::arrowKeys, "drive", 3) } },
+    { "ReturnOnAFocusedToggle", -1, { on (Gesture::toggleClick, "motion"), on (Gesture::returnKey, "motion") } },
+    { "ArrowKeyOnAFocusedChoiceCard", 5,
+      { on (Gesture::choiceCardPick, "lfoShape"), on (Gesture::arrowKeys, "lfoShape", 1) } },
+
+    { "TypedEntryInACardsValueBox", 0, { hostEdit ("warmth", 50.0f), on (Gesture::typedEntry, "drive", 42.0f) } },
 };
 } // namespace
 
-TEST_P (ContentUndoGestureTest, OneUndoTakesBackTheWholeGestureAndTheNextTheEarlierEdit)
+TEST_P (ContentUndoGestureTest, EachUndoTakesBackExactlyOneStep)
 {
     const auto& c = GetParam();
     auto& p = content();
-    editor().setAdvancedView (c.gesture == Gesture::cardAltClick || c.gesture == Gesture::choiceCardPick);
-    if (c.gesture == Gesture::choiceCardPick)
-        editor().selectModuleGroup (5);
+    editor().setAdvancedView (c.group >= 0);
+    if (c.group >= 0)
+        editor().selectModuleGroup (c.group);
     showOnDesktop();
 
-    const auto original = snapshot();
-    editInGesture (c.earlierID, c.earlierValue);
-    const auto afterEdit = snapshot();
-    ASSERT_NE (afterEdit, original) << "the earlier edit changes nothing";
+    std::vector<ParameterSnapshot> states { snapshot() };
 
-    perform (c.gesture);
-    const auto afterGesture = snapshot();
-    const auto index = indexOf (c.gestureID);
-    ASSERT_NE (afterGesture[index], afterEdit[index]) << "the gesture changes nothing";
+    for (size_t i = 0; i < c.steps.size(); ++i)
+    {
+        const auto& step = c.steps[i];
+        const bool byUser = step.gesture != Gesture::hostEdit;
 
-    p.refresh(); // as the editor's timer does: the undo button follows the history
-    ASSERT_TRUE (p.undoButton.isShowing());
-    clickOn (p.undoButton);
-    expectState (afterEdit, "after one undo");
+        HostGestureRecorder host;
+        processor().addListener (&host);
+        perform (step);
+        processor().removeListener (&host);
 
-    p.refresh();
-    clickOn (p.undoButton);
-    expectState (original, "after two undos");
+        states.push_back (snapshot());
+        ASSERT_NE (states.back(), states[states.size() - 2]) << "step " << i << " changes nothing";
+
+        if (byUser)
+        {
+            EXPECT_GT (host.changes, 0) << "step " << i << ": the host hears of no change";
+            EXPECT_TRUE (host.outsideGesture.empty()) << "step " << i << ": a change reached the host outside a change gesture";
+        }
+    }
+
+    for (size_t undone = 1; undone < states.size(); ++undone)
+    {
+        p.refresh(); // as the editor's timer does: the undo button follows the history
+        ASSERT_TRUE (p.undoButton.isShowing());
+        clickOn (p.undoButton);
+        expectState (states[states.size() - 1 - undone], "after " + juce::String ((int) undone) + " undo(s)");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Gestures, ContentUndoGestureTest, ::testing::ValuesIn (gestureCases),
                           [] (const auto& info) { return std::string (info.param.name); });
+
+// A typed entry left open is committed by a click elsewhere, before the click's own step begins:
+// the two are two steps.
+TEST_F (ContentUndoGestureTest, AClickElsewhereCommitsATypedEntryAsAStepOfItsOwn)
+{
+    auto& p = content();
+    editor().setAdvancedView (true);
+    editor().selectModuleGroup (0);
+    showOnDesktop();
+
+    const auto original = snapshot();
+    editInGesture ("warmth", 50.0f);
+    const auto afterEdit = snapshot();
+
+    typeIntoValueBox ("drive", "42");
+    ASSERT_EQ (snapshot(), afterEdit) << "the entry is still open";
+
+    clickOn (p.mixSlider);
+    EXPECT_FLOAT_EQ (rawValue ("drive"), 42.0f);
+    const auto afterClick = snapshot();
+    ASSERT_NE (afterClick[indexOf ("mix")], afterEdit[indexOf ("mix")]);
+
+    auto afterEntry = afterClick;
+    afterEntry[indexOf ("mix")] = afterEdit[indexOf ("mix")];
+
+    const ParameterSnapshot* const expectations[] = { &afterEntry, &afterEdit, &original };
+    for (const auto* expected : expectations)
+    {
+        p.refresh();
+        clickOn (p.undoButton);
+        expectState (*expected, "after an undo");
+    }
+}
+
+// Space stays with the host, whose transport it drives: a focused toggle does not take it, and
+// the step of the click that focused the toggle stays whole.
+TEST_F (ContentUndoGestureTest, SpaceOnAFocusedToggleIsLeftToTheHost)
+{
+    auto& p = content();
+    showOnDesktop();
+
+    const auto original = snapshot();
+    clickOn (p.motionButton);
+    const auto afterClick = snapshot();
+    ASSERT_NE (afterClick, original);
+    ASSERT_EQ (juce::Component::getCurrentlyFocusedComponent(), &p.motionButton);
+
+    HostGestureRecorder host;
+    processor().addListener (&host);
+    EXPECT_FALSE (pressKey (juce::KeyPress (juce::KeyPress::spaceKey)));
+    runMessageLoop (100);
+    processor().removeListener (&host);
+    EXPECT_EQ (host.changes, 0);
+    expectState (afterClick, "after Space");
+
+    p.refresh();
+    clickOn (p.undoButton);
+    expectState (original, "after one undo");
+}

@@ -1,5 +1,8 @@
 #include "EditorFixture.h"
 
+#include <cstdlib>
+#include <stdexcept>
+
 void EditorFixture::TearDown()
 {
     closeEditor();
@@ -55,29 +58,73 @@ void EditorFixture::clickOn (juce::Component& component)
     dragThrough (component, { component.getLocalBounds().getCentre().toFloat() });
 }
 
-void EditorFixture::dragThrough (juce::Component& component, const std::vector<juce::Point<float>>& points,
-                                 juce::ModifierKeys held)
+juce::ComponentPeer& EditorFixture::shownPeer()
 {
-    ASSERT_FALSE (points.empty());
-
     if (! editor().isOnDesktop())
         showOnDesktop();
 
     auto* peer = editor().getPeer();
-    ASSERT_NE (peer, nullptr);
+    if (peer == nullptr)
+        throw std::runtime_error ("the editor's window has no peer");
+
+    return *peer;
+}
+
+void EditorFixture::dragThrough (juce::Component& component, const std::vector<juce::Point<float>>& points,
+                                 juce::ModifierKeys held)
+{
+    ASSERT_FALSE (points.empty());
+    auto& peer = shownPeer();
 
     // Through the window, as real input arrives: hit-testing, the panel's scale and the mouse
-    // listeners all take part.
+    // listeners all take part. Each event has a time of its own, later than any before it.
     auto inWindow = [&] (juce::Point<float> p) { return editor().getLocalPoint (&component, p); };
     const auto up = held.withoutMouseButtons();
     const auto down = up.withFlags (juce::ModifierKeys::leftButtonModifier);
     const auto mouse = juce::MouseInputSource::InputSourceType::mouse;
-    auto time = juce::Time::currentTimeMillis();
+    auto time = juce::jmax (juce::Time::currentTimeMillis(), lastEventTime + 1);
 
-    peer->handleMouseEvent (mouse, inWindow (points.front()), up, 0.0f, 0.0f, time);
+    peer.handleMouseEvent (mouse, inWindow (points.front()), up, 0.0f, 0.0f, time);
     for (const auto& p : points)
-        peer->handleMouseEvent (mouse, inWindow (p), down, 0.0f, 0.0f, ++time);
-    peer->handleMouseEvent (mouse, inWindow (points.back()), up, 0.0f, 0.0f, ++time);
+        peer.handleMouseEvent (mouse, inWindow (p), down, 0.0f, 0.0f, ++time);
+    peer.handleMouseEvent (mouse, inWindow (points.back()), up, 0.0f, 0.0f, ++time);
+    lastEventTime = time;
+}
+
+void EditorFixture::doubleClickOn (juce::Component& component, juce::Point<float> point, juce::ModifierKeys held)
+{
+    // Two clicks at one point, a few milliseconds apart: JUCE counts the second as a double-click.
+    dragThrough (component, { point }, held);
+    dragThrough (component, { point }, held);
+}
+
+void EditorFixture::wheelOver (juce::Component& component, juce::Point<float> point, int ticks,
+                               const std::function<void()>& betweenTicks)
+{
+    auto& peer = shownPeer();
+    const auto inWindow = editor().getLocalPoint (&component, point);
+    auto time = juce::jmax (juce::Time::currentTimeMillis(), lastEventTime + 1);
+
+    // One notch as X11 reports it.
+    juce::MouseWheelDetails notch {};
+    notch.deltaY = (ticks < 0 ? -50.0f : 50.0f) / 256.0f;
+
+    peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inWindow, {}, 0.0f, 0.0f, time);
+
+    for (int i = 0; i < std::abs (ticks); ++i)
+    {
+        peer.handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, inWindow, ++time, notch);
+
+        if (betweenTicks)
+            betweenTicks();
+    }
+
+    lastEventTime = time;
+}
+
+bool EditorFixture::pressKey (const juce::KeyPress& key)
+{
+    return shownPeer().handleKeyPress (key);
 }
 
 juce::Image EditorFixture::renderPanel (float scale)

@@ -39,9 +39,25 @@ protected:
     void dragThrough (juce::Component& component, const std::vector<juce::Point<float>>& points,
                       juce::ModifierKeys held = {});
 
+    // Two clicks in quick succession at one point of a component (its own coordinates): a
+    // double-click, through the editor's window.
+    void doubleClickOn (juce::Component& component, juce::Point<float> point, juce::ModifierKeys held = {});
+
+    // Wheel ticks (one notch of a mouse wheel each, upward for a positive count) at a point of a
+    // component, through the editor's window; betweenTicks runs after each tick.
+    void wheelOver (juce::Component& component, juce::Point<float> point, int ticks,
+                    const std::function<void()>& betweenTicks = {});
+
+    // A key press through the editor's window, to the component with the keyboard focus (and
+    // its parents, as JUCE passes keys on). True when some component took it.
+    bool pressKey (const juce::KeyPress& key);
+
     // The panel painted at its design size times the scale.
     juce::Image renderPanel (float scale = 1.0f);
 
 private:
+    juce::ComponentPeer& shownPeer();
+
     std::unique_ptr<OxilAudioProcessorEditor> ownedEditor;
+    juce::int64 lastEventTime = 0;
 };
