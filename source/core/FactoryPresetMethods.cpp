@@ -69,10 +69,16 @@ int OxilAudioProcessor::getCurrentProgram()
     return currentFactoryPreset.load();
 }
 
-// The host's own choice: nothing goes back to it as an edit or a refresh (it
-// would record an edit and could play it back over whatever it does next). Off
-// the message thread JUCE's client hands the values to the host with the next
-// block; on it, the client passes each one on during this call.
+// The host's own choice. The plug-in wraps nothing in change gestures and asks
+// for no refresh (a host records a gesture as the user's edit and could play it
+// back over whatever it does next). What the host then hears depends on the
+// thread JUCE's client calls this on:
+// - on the plug-in's message thread (Windows hosts, Linux hosts with a run loop,
+//   any host once the editor has opened), the client itself turns every value
+//   set here into an edit (setParamNormalized, then performEdit, no begin or
+//   end) during this call;
+// - off it, the client keeps the values and sends them as output parameter
+//   changes of the next processed block (see HostValueHandOver).
 void OxilAudioProcessor::setCurrentProgram (int index)
 {
     const ScopedHostCallLock hostCallLock;
@@ -176,7 +182,8 @@ void OxilAudioProcessor::applyFactoryPreset (int index, ChangeOrigin origin)
 
         const auto normalised = parameter->convertTo0to1 (values[(size_t) i]);
 
-        // A gesture is the user's touch; the host's own change has none.
+        // A gesture is the user's touch; the host's own change gets none (JUCE's
+        // client may still pass each value on as an edit: see setCurrentProgram).
         if (origin == ChangeOrigin::user)
             setInsideGesture (*parameter, normalised);
         else

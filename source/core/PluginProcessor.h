@@ -160,7 +160,8 @@ private:
     // Who asked for a change: the user (through the editor) or the host itself.
     enum class ChangeOrigin { user, host };
 
-    // Loads a factory preset row into the parameters as one undo step.
+    // Loads a factory preset row into the parameters as one undo step; the user's
+    // load sets each value inside a change gesture, the host's without one.
     void applyFactoryPreset (int index, ChangeOrigin origin);
 
     // One begin / set-notifying-host / end gesture with a normalised value.
