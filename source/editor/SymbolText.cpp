@@ -114,13 +114,17 @@ void drawLineWithSymbols (juce::Graphics& g, const juce::String& text, juce::Rec
     line.justifyGlyphs (0, line.getNumGlyphs(), area.getX(), area.getY(), area.getWidth(), area.getHeight(),
                         justification);
 
-    // Vertically the line sits as the text font alone would place it, whatever the symbol
-    // typeface's own ascent and descent.
-    float baseline = area.getY() + font.getAscent();
-    if (justification.testFlags (juce::Justification::bottom))
-        baseline += area.getHeight() - font.getHeight();
-    else if (! justification.testFlags (juce::Justification::top))
-        baseline += (area.getHeight() - font.getHeight()) * 0.5f;
+    // Vertically the line goes where drawText puts the text font alone: justifyGlyphs' rule
+    // (top wins over bottom, no vertical flag centres) applied to the text font's box, so the
+    // symbol typeface's own ascent and descent never move it.
+    const juce::Rectangle<float> box (0.0f, -font.getAscent(), 0.0f, font.getHeight()); // baseline at 0
+    float baseline = area.getY();
+    if (justification.testFlags (juce::Justification::top))
+        baseline -= box.getY();
+    else if (justification.testFlags (juce::Justification::bottom))
+        baseline += area.getHeight() - box.getBottom();
+    else
+        baseline += (area.getHeight() - box.getHeight()) * 0.5f - box.getY();
 
     line.moveRangeOfGlyphs (0, -1, 0.0f, baseline - line.getGlyph (0).getBaselineY());
     line.draw (g);

@@ -216,20 +216,46 @@ TEST (SpecialCharacters, SymbolsAreDrawnFromTheEmbeddedTypefaceAndTheRestFromThe
         }
     }
 
-    // The letters before the symbols sit where the text font alone puts them, and the measured
-    // width covers the symbols in their own font.
+    // The letters before the symbols sit where the text font alone puts them.
     RecordingCanvas plain;
     drawScaledText (plain.g, "PUNCH", { 0.0f, 0.0f, 300.0f, 18.0f }, 8.0f, juce::Colours::white,
                     juce::Justification::centredLeft, 0.08f, juce::Font::plain);
     ASSERT_EQ (plain.context.glyphs.size(), 5u);
     for (size_t i = 0; i < 5; ++i)
         EXPECT_FLOAT_EQ (glyphs[i].x, plain.context.glyphs[i].x) << i;
+}
 
-    const auto font = makeFont (8.0f, juce::Font::plain, 0.08f);
-    const auto symbolFont = symbolFontFor (font);
-    EXPECT_NEAR (measureTextWidth (font, hint),
-                 font.getStringWidthFloat ("PUNCH ") + symbolFont.getStringWidthFloat (hint.substring (6, 7))
-                     + font.getStringWidthFloat (" ") + symbolFont.getStringWidthFloat (hint.substring (8, 9))
-                     + font.getStringWidthFloat (" TAIL"),
-                 1.0e-3f);
+TEST (SpecialCharacters, MeasuredWidthIsTheSpanOfTheDrawnGlyphs)
+{
+    // Drawn from x = 0, left-justified in room to spare: the line ends at the right edge of
+    // its last glyph, in whichever font drew that glyph.
+    struct Case { const char* text; float height; float kerning; int styleFlags; };
+    const Case cases[] = {
+        { "Level", 12.0f, 0.0f, juce::Font::plain },
+        { "Res Sensitivity", 11.5f, 0.02f, juce::Font::plain },
+        { "IMPACT +18.0 LU", 8.0f, 0.08f, juce::Font::plain },
+        { "AVATAR WAVY Ty", 14.0f, 0.0f, juce::Font::bold }, // kerning pairs, where the font has them
+        { "MULTIBAND", 10.0f, -0.03f, juce::Font::bold },
+        { "PUNCH \xe2\x97\x82 \xe2\x96\xb8 TAIL", 8.0f, 0.08f, juce::Font::plain }, // ◂ ▸ inside
+        { "A\xe2\x86\x92" "B", 13.0f, 0.0f, juce::Font::plain },                      // A→B
+        { "Next \xe2\x80\xba", 11.0f, 0.05f, juce::Font::plain },                     // ends on ›
+        { "\xe2\x80\xb9\xe2\x80\x94\xe2\x86\x92", 16.0f, 0.1f, juce::Font::bold }, // symbols only
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto text = juce::String (juce::CharPointer_UTF8 (c.text));
+        const auto font = makeFont (c.height, c.styleFlags, c.kerning);
+
+        RecordingCanvas canvas (2000, 100);
+        drawScaledText (canvas.g, text, { 0.0f, 0.0f, 1900.0f, 40.0f }, c.height, juce::Colours::white,
+                        juce::Justification::centredLeft, c.kerning, c.styleFlags);
+
+        const auto& glyphs = canvas.context.glyphs;
+        ASSERT_EQ ((int) glyphs.size(), text.removeCharacters (" ").length()) << text << ": every glyph drawn";
+        EXPECT_NEAR (glyphs.front().x, 0.0f, 1.0e-4f) << text;
+
+        EXPECT_NEAR (measureTextWidth (font, text), glyphs.back().right(), 1.0e-3f)
+            << text << " at height " << c.height << ", kerning " << c.kerning;
+    }
 }

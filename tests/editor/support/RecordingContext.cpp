@@ -29,8 +29,12 @@ void RecordingContext::fillRect (const juce::Rectangle<float>& r)
 void RecordingContext::drawGlyph (int glyphNumber, const juce::AffineTransform& transform)
 {
     const auto& font = getFont();
+    // The typefaces here number their glyphs by character, so the glyph's advance is that of its
+    // character alone.
+    const auto advance = font.getStringWidthFloat (juce::String::charToString ((juce::juce_wchar) glyphNumber));
     glyphs.push_back ({ glyphNumber, font.getHeight(), font.getExtraKerningFactor(), font.getStyleFlags(),
-                        transform.getTranslationX(), currentFill.colour, font.getTypefacePtr()->getName() });
+                        transform.getTranslationX(), currentFill.colour, font.getTypefacePtr()->getName(),
+                        transform.getTranslationY(), advance });
     juce::LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, transform);
 }
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-// A software renderer that also notes what is drawn: every glyph with the font it was drawn in,
-// and every filled path or rectangle with its fill.
+// A software renderer that also notes what is drawn: every glyph with the font it was drawn in
+// and where, and every filled path or rectangle with its fill.
 class RecordingContext : public juce::LowLevelGraphicsSoftwareRenderer
 {
 public:
@@ -18,6 +18,12 @@ public:
         float x;
         juce::Colour colour;
         juce::String typefaceName;
+        float baselineY;
+        // The glyph's advance in the font that drew it, extra kerning included, as a line's last
+        // glyph gets it (no pair kerning with a following character).
+        float advance;
+
+        float right() const noexcept { return x + advance; }
     };
 
     struct Fill
