@@ -167,6 +167,7 @@ void OxilAudioProcessor::applyFactoryPreset (int index, ChangeOrigin origin)
 
     userPresetActive = false;
     userPresetName.clear();
+    userPresetFile = juce::File();
 
     const auto values = toParameterValues (presetRow (index).sound);
 

@@ -32,6 +32,7 @@ namespace
         std::array<juce::ValueTree, 2> slots;
         bool userPresetActive = false;
         juce::String userPresetName;
+        juce::File userPresetFile;
         std::array<float, OxilAudioProcessor::parameterCount> userPresetValues {};
     };
 }
@@ -179,45 +180,53 @@ void OxilAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     // The user preset named by the state only becomes the reference for the
-    // modified test; its values are not applied. The name is kept as stored
-    // and only made a legal file name for the look-up, so a preset file whose
-    // name has spaces at either end or is longer than a save would make it is
-    // found again too.
+    // modified test; its values are not applied. Its file is looked up by the
+    // name as stored (the file's own name, whatever cleaning would make of it),
+    // then made a legal file name, then cleaned as a typed name is, and only
+    // ever directly inside the folder.
     const auto storedName = loaded.getProperty ("userPreset").toString();
-    const auto presetFile = presetFileInFolder (getUserPresetFolder(), juce::File::createLegalFileName (storedName));
+    const auto folder = getUserPresetFolder();
+    juce::StringArray candidates { storedName, juce::File::createLegalFileName (storedName), cleanPresetName (storedName) };
+    candidates.removeDuplicates (false);
 
-    if (presetFile != juce::File())
+    for (const auto& candidate : candidates)
     {
-        if (const auto presetXml = readPresetXml (presetFile))
+        const auto presetFile = presetFileInFolder (folder, candidate);
+
+        if (presetFile == juce::File())
+            continue;
+
+        const auto presetXml = readPresetXml (presetFile);
+        const auto sound = presetXml != nullptr ? juce::ValueTree::fromXml (*presetXml) : juce::ValueTree();
+
+        if (! sound.hasType (soundTreeType))
+            continue;
+
+        decoded.userPresetActive = true;
+        decoded.userPresetName = storedName;
+        decoded.userPresetFile = presetFile;
+
+        for (int i = 0; i < parameterCount; ++i)
         {
-            const auto sound = juce::ValueTree::fromXml (*presetXml);
+            auto* parameter = parameters.getParameter (parameterIDs[i]);
 
-            if (sound.hasType (soundTreeType))
+            if (parameter == nullptr)
+                continue;
+
+            auto value = plainDefault (*parameter);
+
+            if (isSoundParameterIndex (i) && sound.hasProperty (parameterIDs[i]))
             {
-                decoded.userPresetActive = true;
-                decoded.userPresetName = storedName;
+                const auto stored = parseStoredNumber (sound.getProperty (parameterIDs[i])).value_or (0.0);
 
-                for (int i = 0; i < parameterCount; ++i)
-                {
-                    auto* parameter = parameters.getParameter (parameterIDs[i]);
-
-                    if (parameter == nullptr)
-                        continue;
-
-                    auto value = plainDefault (*parameter);
-
-                    if (isSoundParameterIndex (i) && sound.hasProperty (parameterIDs[i]))
-                    {
-                        const auto stored = parseStoredNumber (sound.getProperty (parameterIDs[i])).value_or (0.0);
-
-                        if (const auto inRange = storedValueInRange (stored, *parameter))
-                            value = *inRange;
-                    }
-
-                    decoded.userPresetValues[(size_t) i] = valueAsParameterHoldsIt (*parameter, value);
-                }
+                if (const auto inRange = storedValueInRange (stored, *parameter))
+                    value = *inRange;
             }
+
+            decoded.userPresetValues[(size_t) i] = valueAsParameterHoldsIt (*parameter, value);
         }
+
+        break;
     }
 
     //==========================================================================
@@ -237,6 +246,7 @@ void OxilAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     userPresetActive = decoded.userPresetActive;
     userPresetName = decoded.userPresetName;
+    userPresetFile = decoded.userPresetFile;
 
     if (decoded.userPresetActive)
         userPresetValues = decoded.userPresetValues;

@@ -253,17 +253,9 @@ void OxilAudioProcessor::setUiSettings (const UiSettings& settings, bool save)
     if (! save)
         return;
 
-    if (auto file = openSettingsFile())
-    {
-        file->setValue ("uiSize", static_cast<double> (clean.uiSize));
-        file->setValue ("uiText", static_cast<double> (clean.uiText));
-        file->setValue ("uiReverseLink", clean.uiReverseLink);
-
-        // A failed write is silent and the in-memory settings already hold;
-        // don't let the file object retry when it is destroyed.
-        if (! file->saveIfNeeded())
-            file->setNeedsToBeSaved (false);
-    }
+    // A file that cannot be written is not reported: the in-memory settings
+    // already hold.
+    saveOxilSettings (clean);
 }
 
 void OxilAudioProcessor::loadUiSettings()

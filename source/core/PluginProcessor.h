@@ -82,6 +82,17 @@ public:
     bool loadUserPreset (const juce::File& file);
     bool deleteUserPreset (const juce::File& file);
 
+    // The file of the active user preset: the one it was loaded from or saved
+    // to (or, after a host state, the one found for its name). An invalid File
+    // when no user preset is active.
+    juce::File getActiveUserPresetFile() const;
+
+    // Writes the current sound into the active user preset's own file, under its
+    // own name, whatever a typed name would be cleaned to; a file that has gone
+    // since is written again. Only a regular file (or none) with our extension
+    // directly inside the user preset folder, never through a link.
+    bool saveActiveUserPreset();
+
     // Compare slots and Vary
     void toggleCompareSlot();
     void copyCompareSlot();
@@ -136,6 +147,7 @@ public:
 
 private:
     juce::String userPresetName;
+    juce::File userPresetFile;
     std::array<float, parameterCount> userPresetValues {};
     std::array<juce::ValueTree, 2> compareSlots;
 
@@ -176,6 +188,10 @@ private:
     // After the tree is replaced: sets every parameter that does not report
     // the value the tree holds.
     void restoreParametersExactly();
+
+    // Writes the current sound to a preset file and makes it the active user
+    // preset under that file's name.
+    bool writeUserPreset (const juce::File& file);
 
     // The 50 plain values behind rawParameterValues, in host order.
     std::array<float, parameterCount> readCurrentValues() const;

@@ -52,6 +52,50 @@ std::unique_ptr<juce::PropertiesFile> openOxilSettingsFile()
     return std::make_unique<juce::PropertiesFile> (location, oxilSettingsFileOptions());
 }
 
+namespace
+{
+    bool writeSettings (juce::PropertiesFile& file, const UiSettings& settings)
+    {
+        file.setValue ("uiSize", static_cast<double> (settings.uiSize));
+        file.setValue ("uiText", static_cast<double> (settings.uiText));
+        file.setValue ("uiReverseLink", settings.uiReverseLink);
+
+        if (file.saveIfNeeded())
+            return true;
+
+        // Don't let the file object retry when it is destroyed.
+        file.setNeedsToBeSaved (false);
+        return false;
+    }
+}
+
+bool saveOxilSettings (const UiSettings& settings)
+{
+    if (auto file = openOxilSettingsFile())
+        return writeSettings (*file, settings);
+
+    const auto location = oxilSettingsFileLocation();
+
+    // Refused for what it is (a pipe, device, folder or link), not for what it holds.
+    if (! isRegularFile (location))
+        return false;
+
+    // Damaged: a fresh file, never the old one's contents, is written next to it
+    // (nothing to parse there) and renamed over it only once it is complete.
+    juce::TemporaryFile fresh (location);
+
+    {
+        juce::PropertiesFile file (fresh.getFile(), oxilSettingsFileOptions());
+
+        if (! writeSettings (file, settings))
+            return false;
+    }
+
+    // Checked again just before the rename, which replaces a path's entry and
+    // never writes through whatever it points to.
+    return isRegularFile (location) && fresh.overwriteTargetFileWithTemporary();
+}
+
 double readSettingsNumber (const juce::PropertiesFile& file, const juce::String& key, double fallback)
 {
     if (! file.containsKey (key))

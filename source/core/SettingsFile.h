@@ -2,6 +2,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include "UiSettings.h"
+
 #include <cstddef>
 #include <memory>
 
@@ -23,6 +25,14 @@ inline constexpr std::size_t maxSettingsFileBytes = 64 * 1024;
 // complete, small XML document: such a path is neither read nor written, and the
 // in-memory settings hold.
 std::unique_ptr<juce::PropertiesFile> openOxilSettingsFile();
+
+// Writes the three settings at once. A regular file (or none yet) is opened and
+// written as usual, keeping any other keys. A regular file too damaged to parse
+// (see above) is never read: a fresh file holding the three keys is written
+// beside it and then takes its place, so a failed write leaves the old file.
+// Anything but a regular file at the path is left alone. False when nothing
+// was written.
+bool saveOxilSettings (const UiSettings& settings);
 
 // A number stored under the key, read without JUCE's text parser (which
 // overflows on exponents such as "1e99999999999"). The fallback when the key is

@@ -270,6 +270,16 @@ juce::File presetFileInFolder (const juce::File& folder, const juce::String& cle
     return file;
 }
 
+bool isPresetFileSlot (const juce::File& folder, const juce::File& file)
+{
+    if (folder.getFullPathName().isEmpty() || file.getParentDirectory() != folder
+        || ! file.hasFileExtension (userPresetExtension))
+        return false;
+
+    const bool absent = ! file.exists() && ! file.isSymbolicLink();
+    return absent || isRegularFile (file);
+}
+
 bool isRegularFile (const juce::File& file)
 {
    #if OXIL_POSIX_FILES

@@ -23,10 +23,15 @@ inline constexpr std::size_t maxStateBlobBytes = 1024 * 1024;
 // Empty when nothing usable is left.
 juce::String cleanPresetName (const juce::String& name);
 
-// The preset file of a cleaned name, built only as a direct child of the
-// folder. Returns an invalid File (empty path) when the name is empty or the
-// result would not sit directly inside the folder.
+// The preset file of a name (cleaned, or a file's own name), built only as a
+// direct child of the folder. Returns an invalid File (empty path) when the
+// name is empty or the result would not sit directly inside the folder.
 juce::File presetFileInFolder (const juce::File& folder, const juce::String& cleanedName);
+
+// True when the file can hold one of our presets without harm to anything else:
+// a direct child of the folder with the preset extension that is either a
+// regular file itself or not there at all (no link, folder, pipe or device).
+bool isPresetFileSlot (const juce::File& folder, const juce::File& file);
 
 // True when the path names an existing regular file itself (not a symbolic
 // link, folder, pipe or device).

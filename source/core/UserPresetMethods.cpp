@@ -45,8 +45,39 @@ bool OxilAudioProcessor::saveUserPreset (const juce::String& name)
     if (file == juce::File())
         return false;
 
+    return writeUserPreset (file);
+}
+
+bool OxilAudioProcessor::saveActiveUserPreset()
+{
+    if (! userPresetActive)
+        return false;
+
+    // The file itself, not one rebuilt from its name: a name that cleaning
+    // would change ("Kick #2") must still reach its own file and no other.
+    const auto folder = getUserPresetFolder();
+
+    if (! isPresetFileSlot (folder, userPresetFile))
+        return false;
+
+    // A file removed on disk since is written again, in a folder removed too.
+    if (folder.createDirectory().failed())
+        return false;
+
+    return writeUserPreset (userPresetFile);
+}
+
+juce::File OxilAudioProcessor::getActiveUserPresetFile() const
+{
+    return userPresetActive ? userPresetFile : juce::File();
+}
+
+bool OxilAudioProcessor::writeUserPreset (const juce::File& file)
+{
+    const auto name = file.getFileNameWithoutExtension();
+
     auto sound = createSoundTree();
-    sound.setProperty ("name", cleanedName, nullptr);
+    sound.setProperty ("name", name, nullptr);
     sound.setProperty ("plugin", "Vornhale OXIL", nullptr);
     sound.setProperty ("schema", 4, nullptr);
 
@@ -58,7 +89,8 @@ bool OxilAudioProcessor::saveUserPreset (const juce::String& name)
         return false;
 
     userPresetActive = true;
-    userPresetName = cleanedName;
+    userPresetName = name;
+    userPresetFile = file;
     userPresetValues = readCurrentValues();
     return true;
 }
@@ -81,6 +113,7 @@ bool OxilAudioProcessor::loadUserPreset (const juce::File& file)
 
     userPresetActive = true;
     userPresetName = file.getFileNameWithoutExtension();
+    userPresetFile = file;
     // Taken after the apply: the reference is what the parameters now hold.
     userPresetValues = readCurrentValues();
     hostViewRefresh.afterValuesChanged();
@@ -97,10 +130,11 @@ bool OxilAudioProcessor::deleteUserPreset (const juce::File& file)
         || ! isRegularFile (file))
         return false;
 
-    if (userPresetActive && file.getFileNameWithoutExtension() == userPresetName)
+    if (userPresetActive && file == userPresetFile)
     {
         userPresetActive = false;
         userPresetName.clear();
+        userPresetFile = juce::File();
     }
 
     return moveFileToUserTrash (file);

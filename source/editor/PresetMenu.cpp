@@ -1,7 +1,6 @@
 #include "PresetMenu.h"
 
 #include "PluginProcessor.h"
-#include "UserPresetFiles.h"
 
 namespace
 {
@@ -19,7 +18,8 @@ namespace
     bool sameUserPresetStillActive (const OxilAudioProcessor& processor, const PresetMenuSnapshot& snapshot)
     {
         return snapshot.userPresetActive && processor.userPresetActive
-               && processor.getCurrentPresetName() == snapshot.presetName;
+               && snapshot.activeUserPresetFile != juce::File()
+               && processor.getActiveUserPresetFile() == snapshot.activeUserPresetFile;
     }
 }
 
@@ -34,6 +34,7 @@ PresetMenuSnapshot PresetMenuSnapshot::capture (const OxilAudioProcessor& proces
     snapshot.currentFactoryPreset = processor.currentFactoryPreset.load();
     snapshot.userPresetActive = processor.userPresetActive;
     snapshot.presetName = processor.getCurrentPresetName();
+    snapshot.activeUserPresetFile = processor.getActiveUserPresetFile();
     snapshot.presetModified = processor.isPresetModified();
 
     snapshot.userFiles = OxilAudioProcessor::getUserPresetFiles();
@@ -92,8 +93,9 @@ juce::PopupMenu buildPresetMenu (const PresetMenuSnapshot& snapshot)
 
         for (int i = 0; i < snapshot.userFiles.size(); ++i)
         {
-            const auto name = snapshot.userFiles.getReference (i).getFileNameWithoutExtension();
-            const bool current = snapshot.userPresetActive && name == snapshot.presetName;
+            const auto& file = snapshot.userFiles.getReference (i);
+            const auto name = file.getFileNameWithoutExtension();
+            const bool current = snapshot.userPresetActive && file == snapshot.activeUserPresetFile;
             presets.addItem (PresetMenuIds::firstUser + i, name, true, current);
             holdsCurrent = holdsCurrent || current;
         }
@@ -135,7 +137,7 @@ PresetMenuFollowUp applyPresetMenuChoice (OxilAudioProcessor& processor, const P
     else if (result == PresetMenuIds::save)
     {
         if (sameUserPresetStillActive (processor, snapshot))
-            processor.saveUserPreset (snapshot.presetName);
+            processor.saveActiveUserPreset();
     }
     else if (result == PresetMenuIds::saveAs)
     {
@@ -143,14 +145,11 @@ PresetMenuFollowUp applyPresetMenuChoice (OxilAudioProcessor& processor, const P
     }
     else if (result == PresetMenuIds::deleteActive)
     {
-        // Only ever the active preset's own file directly inside the folder,
-        // built from its cleaned name; anything else is refused.
-        const auto folder = OxilAudioProcessor::getUserPresetFolder();
-        const auto file = presetFileInFolder (folder, cleanPresetName (snapshot.presetName));
-
-        if (sameUserPresetStillActive (processor, snapshot) && file != juce::File()
-            && file.getParentDirectory() == folder)
-            processor.deleteUserPreset (file);
+        // Only ever the active preset's own file; the processor refuses anything
+        // but a regular preset file directly inside the folder, and a file that
+        // has gone meanwhile is left at that.
+        if (sameUserPresetStillActive (processor, snapshot))
+            processor.deleteUserPreset (snapshot.activeUserPresetFile);
     }
     else if (result == PresetMenuIds::showFolder)
     {

@@ -20,9 +20,9 @@ namespace PresetMenuIds
 }
 
 // What the preset menu shows, taken once when it opens. The answer keeps it:
-// user ids index its file list, and Save and Delete act only on the user
-// preset that was active then (the host may change program or restore a state
-// while the menu is open).
+// user ids index its file list, and Save and Delete act only on the file of
+// the user preset that was active then, and only while it still is (the host
+// may change program or restore a state while the menu is open).
 struct PresetMenuSnapshot
 {
     juce::StringArray factoryNames;
@@ -30,6 +30,7 @@ struct PresetMenuSnapshot
     int currentFactoryPreset = 0;
     bool userPresetActive = false;
     juce::String presetName;                // the current preset's name
+    juce::File activeUserPresetFile;        // the active user preset's own file
     bool presetModified = false;
     juce::Array<juce::File> userFiles;      // at most PresetMenuIds::maxUserPresets
 

@@ -9,15 +9,11 @@ namespace
         return ((index + step) % count + count) % count;
     }
 
-    // The last file whose name is the active preset's; 0 when none is (its
-    // file was moved or renamed on disk).
-    int activeFileIndex (const juce::Array<juce::File>& files, const juce::String& name)
+    // The active preset's own file in the list; 0 when it is not there (it was
+    // moved or renamed on disk).
+    int activeFileIndex (const juce::Array<juce::File>& files, const juce::File& activeFile)
     {
-        for (int i = files.size(); --i >= 0;)
-            if (files.getReference (i).getFileNameWithoutExtension() == name)
-                return i;
-
-        return 0;
+        return juce::jmax (0, files.indexOf (activeFile));
     }
 }
 
@@ -31,7 +27,7 @@ void loadNeighbourPreset (OxilAudioProcessor& processor, int step)
 
         if (! files.isEmpty())
         {
-            const auto current = activeFileIndex (files, processor.getCurrentPresetName());
+            const auto current = activeFileIndex (files, processor.getActiveUserPresetFile());
             processor.loadUserPreset (files.getReference (wrapped (current, step, files.size())));
             return;
         }
