@@ -127,6 +127,21 @@ bool EditorFixture::pressKey (const juce::KeyPress& key)
     return shownPeer().handleKeyPress (key);
 }
 
+bool EditorFixture::typeText (const juce::String& text)
+{
+    bool allTaken = true;
+
+    for (auto c = text.getCharPointer(); ! c.isEmpty(); ++c)
+    {
+        const auto character = *c;
+        const auto mods = juce::CharacterFunctions::isUpperCase (character) ? juce::ModifierKeys::shiftModifier
+                                                                            : juce::ModifierKeys::noModifiers;
+        allTaken = pressKey (juce::KeyPress ((int) character, mods, character)) && allTaken;
+    }
+
+    return allTaken;
+}
+
 juce::Image EditorFixture::renderPanel (float scale)
 {
     auto& panel = content();
