@@ -274,6 +274,36 @@ TEST_F (ShownCardTest, TypedValuesGoThroughTheValueBoxToTheParameter)
     }
 }
 
+// Shift turns a drag on a card's slider into a fine one: the same moves change the value far less.
+TEST_F (ShownCardTest, ShiftMakesACardDragFine)
+{
+    auto& card = showCard ("drive");
+    auto& slider = card.getSlider();
+    constexpr float start = 40.0f;
+
+    // A press on the thumb, so the press itself moves nothing, then 60 pixels to the right in
+    // moves of 6, as a mouse reports a slow drag.
+    auto changeFromDrag = [&] (juce::ModifierKeys held)
+    {
+        setPlainValue ("drive", start);
+        const juce::Point<float> thumb ((float) slider.getPositionOfValue (start), 0.5f * (float) slider.getHeight());
+
+        std::vector<juce::Point<float>> points;
+        for (int move = 0; move <= 10; ++move)
+            points.push_back (thumb.translated (6.0f * (float) move, 0.0f));
+
+        dragThrough (slider, points, held);
+        return rawValue ("drive") - start;
+    };
+
+    const float plain = changeFromDrag ({});
+    const float fine = changeFromDrag (juce::ModifierKeys (juce::ModifierKeys::shiftModifier));
+
+    EXPECT_GT (plain, 15.0f) << "a plain drag follows the pointer";
+    EXPECT_GT (fine, 0.0f) << "a fine drag still moves, the same way";
+    EXPECT_LT (fine, 0.1f * plain);
+}
+
 TEST_F (CardTest, SliderCardAndParameterFollowEachOther)
 {
     auto& card = detailCard ("drive");
