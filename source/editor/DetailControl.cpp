@@ -6,6 +6,7 @@
 #include "ParameterTables.h"
 #include "PluginProcessor.h"
 #include "TextScaling.h"
+#include "TypedNumber.h"
 #include "UserPresetFiles.h"
 
 #include <cmath>
@@ -137,10 +138,10 @@ double DetailControl::parseValue (const juce::String& text) const
 {
     const auto trimmed = text.trim();
 
-    // The checked reader, not JUCE's: its exponent arithmetic overflows on text such as
-    // "1e99999999999". Text without a number reads as 0; a number no slider can hold keeps
-    // the current value.
-    auto value = parseStoredNumber (trimmed.initialSectionContainingOnly ("+-.0123456789eE")).value_or (0.0);
+    // The number the text starts with, whatever follows it ("-12-3" is -12), read by the checked
+    // reader, not JUCE's: its exponent arithmetic overflows on text such as "1e99999999999".
+    // Text without a number reads as 0; a number no slider can hold keeps the current value.
+    auto value = parseStoredNumber (leadingNumber (trimmed)).value_or (0.0);
 
     if (! std::isfinite (value) || std::abs (value) > (double) std::numeric_limits<float>::max())
         return slider.getValue();

@@ -1,5 +1,6 @@
 #include "ChoiceControl.h"
 #include "DetailControl.h"
+#include "EditorFixture.h"
 #include "OxilLook.h"
 #include "ParameterCards.h"
 #include "ParameterReaders.h"
@@ -11,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -84,6 +88,39 @@ protected:
     OxilLook look;
     juce::Component panel;
     std::vector<std::unique_ptr<juce::Component>> cards;
+};
+
+juce::Label& valueBoxOf (DetailControl& card)
+{
+    for (auto* child : card.getSlider().getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            return *label;
+    throw std::runtime_error ("no value box on " + card.getParameterID().toStdString());
+}
+
+// The editor's own cards on its shown ADVANCED page, used through real input to its window.
+class ShownCardTest : public EditorFixture
+{
+protected:
+    // Opens the card's page and returns the card.
+    DetailControl& showCard (const char* id)
+    {
+        for (int group = 0; group < moduleGroupCount; ++group)
+            for (const auto& entry : controlsForGroup (group))
+                if (juce::String (idOf (entry)) == id)
+                {
+                    editor().setAdvancedView (true);
+                    editor().selectModuleGroup (group);
+                    if (! editor().isOnDesktop())
+                        showOnDesktop();
+
+                    for (auto& card : content().detailControls)
+                        if (card->getParameterID() == id)
+                            return *card;
+                }
+
+        throw std::runtime_error (std::string ("no slider card for ") + id);
+    }
 };
 } // namespace
 
@@ -175,44 +212,96 @@ TEST_F (CardTest, ValueTextPerUnit)
         EXPECT_EQ (detailCard (c.id).formatValue (c.value), juce::String (c.text)) << c.id << " " << c.value;
 }
 
-TEST_F (CardTest, TypedValuesGoThroughTheValueBoxToTheParameter)
+// Each text is typed key by key into the card's value box, opened by a click, and entered with
+// Return; the slider snaps and limits what the card reads from it.
+TEST_F (ShownCardTest, TypedValuesGoThroughTheValueBoxToTheParameter)
 {
-    struct Case { const char* id; const char* typed; float expected; };
+    struct Case { const char* id; float before; const char* typed; float expected; };
     const Case cases[] = {
-        { "resFocus", "3.5k", 3500.0f },
-        { "resFocus", "2.5 kHz", 2500.0f },
-        { "midFreq", "2.5K", 2500.0f },
-        { "midFreq", "800", 800.0f },
-        { "midFreq", "abc", 300.0f },          // no number gives 0, limited to the range
-        { "attack", "3.5k", 3.5f },            // k means kilo only on Hz cards
-        { "drive", "150", 100.0f },
-        { "drive", "  12.5 %  ", 12.5f },
-        { "threshold", "-60 dB", -48.0f },
-        { "driveFocus", "+25", 25.0f },
+        // The number the text starts with counts, whatever follows it.
+        { "threshold", -30.0f, "-12-3", -12.0f },
+        { "threshold", -30.0f, "-1.2.3", -1.2f },
+        { "threshold", -30.0f, "-2.5e", -2.5f },
+        { "threshold", -30.0f, "-2.5e-", -2.5f },
+        { "threshold", -30.0f, "-.5dB", -0.5f },
+        { "threshold", -30.0f, "-60 dB", -48.0f },
+        { "midFreq", 1500.0f, "900-1", 900.0f },
+        { "midFreq", 1500.0f, "1e3x", 1000.0f },
+        { "midFreq", 1500.0f, "800", 800.0f },
+        { "midFreq", 1500.0f, "640 Hz", 640.0f },
+        { "drive", 35.0f, "  12.5 %  ", 12.5f },
+        { "drive", 35.0f, "150", 100.0f },
+        { "driveFocus", 0.0f, "+25", 25.0f },
+        { "ratio", 2.0f, "4:1", 4.0f },
+
+        // A k anywhere means kilo, on Hz cards only.
+        { "midFreq", 1500.0f, "2.5k", 2500.0f },
+        { "midFreq", 1500.0f, "2.5 kHz", 2500.0f },
+        { "midFreq", 1500.0f, "2.5K", 2500.0f },
+        { "resFocus", 3500.0f, "4.5k", 4500.0f },
+        { "attack", 10.0f, "3.5k", 3.5f },
+
+        // No number reads as 0, limited to the range.
+        { "midFreq", 1500.0f, "abc", 300.0f },
+        { "threshold", -30.0f, "dB", 0.0f },
+
+        // A number no slider can hold keeps the value; one too small for a double reads as 0.
+        { "midFreq", 1200.0f, "1e99999999999", 1200.0f },
+        { "midFreq", 1200.0f, "-1e99999999999", 1200.0f },
+        { "midFreq", 1200.0f, "1e400", 1200.0f },
+        { "threshold", -30.0f, "1e-99999999999", 0.0f },
     };
 
     for (const auto& c : cases)
     {
-        auto& card = detailCard (c.id);
-        auto* box = valueBox (card);
-        ASSERT_NE (box, nullptr) << c.id;
+        SCOPED_TRACE (std::string (c.id) + " typed '" + c.typed + "'");
+        auto& card = showCard (c.id);
+        auto& box = valueBoxOf (card);
+        setPlainValue (c.id, c.before);
+        ASSERT_NEAR (rawValue (c.id), c.before, 0.006f);
 
-        box->setText (c.typed, juce::sendNotificationSync);
+        clickOn (box);
+        ASSERT_NE (box.getCurrentTextEditor(), nullptr) << "a click on the value box opens it for typing";
 
-        EXPECT_NEAR (rawValue (c.id), c.expected, 0.006f) << c.id << " typed '" << c.typed << "'";
-        EXPECT_EQ (box->getText(), card.formatValue (card.getSlider().getValue())) << c.id;
+        // The box opens with its text selected: typing replaces it.
+        EXPECT_TRUE (typeText (c.typed));
+        EXPECT_TRUE (pressKey (juce::KeyPress (juce::KeyPress::returnKey)));
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return box.getCurrentTextEditor() == nullptr; }, 3000))
+            << "the box takes its Return from the message loop";
+
+        EXPECT_NEAR (rawValue (c.id), c.expected, 0.006f);
+        EXPECT_EQ (box.getText(), card.formatValue (card.getSlider().getValue())) << "the box shows the value again";
     }
+}
 
-    // The parser alone, for the edge of the rule.
-    auto& hz = detailCard ("midFreq");
-    EXPECT_DOUBLE_EQ (hz.parseValue (" 2.5k "), 2500.0);
-    EXPECT_DOUBLE_EQ (hz.parseValue ("abc"), 0.0);
+// Shift turns a drag on a card's slider into a fine one: the same moves change the value far less.
+TEST_F (ShownCardTest, ShiftMakesACardDragFine)
+{
+    auto& card = showCard ("drive");
+    auto& slider = card.getSlider();
+    constexpr float start = 40.0f;
 
-    // Numbers that overflow JUCE's own parser keep the current value; tiny ones read as 0.
-    const auto current = hz.getSlider().getValue();
-    for (const auto* text : { "1e99999999999", "-1e99999999999", "1e400" })
-        EXPECT_DOUBLE_EQ (hz.parseValue (text), current) << text;
-    EXPECT_DOUBLE_EQ (hz.parseValue ("1e-99999999999"), 0.0);
+    // A press on the thumb, so the press itself moves nothing, then 60 pixels to the right in
+    // moves of 6, as a mouse reports a slow drag.
+    auto changeFromDrag = [&] (juce::ModifierKeys held)
+    {
+        setPlainValue ("drive", start);
+        const juce::Point<float> thumb ((float) slider.getPositionOfValue (start), 0.5f * (float) slider.getHeight());
+
+        std::vector<juce::Point<float>> points;
+        for (int move = 0; move <= 10; ++move)
+            points.push_back (thumb.translated (6.0f * (float) move, 0.0f));
+
+        dragThrough (slider, points, held);
+        return rawValue ("drive") - start;
+    };
+
+    const float plain = changeFromDrag ({});
+    const float fine = changeFromDrag (juce::ModifierKeys (juce::ModifierKeys::shiftModifier));
+
+    EXPECT_GT (plain, 15.0f) << "a plain drag follows the pointer";
+    EXPECT_GT (fine, 0.0f) << "a fine drag still moves, the same way";
+    EXPECT_LT (fine, 0.1f * plain);
 }
 
 TEST_F (CardTest, SliderCardAndParameterFollowEachOther)

@@ -84,11 +84,22 @@ void EditorFixture::dragThrough (juce::Component& component, const std::vector<j
     const auto mouse = juce::MouseInputSource::InputSourceType::mouse;
     auto time = juce::jmax (juce::Time::currentTimeMillis(), lastEventTime + 1);
 
-    peer.handleMouseEvent (mouse, inWindow (points.front()), up, 0.0f, 0.0f, time);
+    // The peer takes only the buttons from the modifiers it is passed; the keys held come from
+    // ModifierKeys::currentModifiers, which the X11 peer sets from each event before passing it on.
+    const auto keysBefore = juce::ModifierKeys::currentModifiers;
+    auto send = [&] (juce::Point<float> p, juce::ModifierKeys mods, juce::int64 when)
+    {
+        juce::ModifierKeys::currentModifiers = mods;
+        peer.handleMouseEvent (mouse, inWindow (p), mods, 0.0f, 0.0f, when);
+    };
+
+    send (points.front(), up, time);
     for (const auto& p : points)
-        peer.handleMouseEvent (mouse, inWindow (p), down, 0.0f, 0.0f, ++time);
-    peer.handleMouseEvent (mouse, inWindow (points.back()), up, 0.0f, 0.0f, ++time);
+        send (p, down, ++time);
+    send (points.back(), up, ++time);
     lastEventTime = time;
+
+    juce::ModifierKeys::currentModifiers = keysBefore;
 }
 
 void EditorFixture::doubleClickOn (juce::Component& component, juce::Point<float> point, juce::ModifierKeys held)
@@ -125,6 +136,21 @@ void EditorFixture::wheelOver (juce::Component& component, juce::Point<float> po
 bool EditorFixture::pressKey (const juce::KeyPress& key)
 {
     return shownPeer().handleKeyPress (key);
+}
+
+bool EditorFixture::typeText (const juce::String& text)
+{
+    bool allTaken = true;
+
+    for (auto c = text.getCharPointer(); ! c.isEmpty(); ++c)
+    {
+        const auto character = *c;
+        const auto mods = juce::CharacterFunctions::isUpperCase (character) ? juce::ModifierKeys::shiftModifier
+                                                                            : juce::ModifierKeys::noModifiers;
+        allTaken = pressKey (juce::KeyPress ((int) character, mods, character)) && allTaken;
+    }
+
+    return allTaken;
 }
 
 juce::Image EditorFixture::renderPanel (float scale)

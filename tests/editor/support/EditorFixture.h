@@ -52,6 +52,10 @@ protected:
     // its parents, as JUCE passes keys on). True when some component took it.
     bool pressKey (const juce::KeyPress& key);
 
+    // Types the text key by key (Shift with capitals) through the editor's window, to the
+    // component with the keyboard focus. True when every key was taken.
+    bool typeText (const juce::String& text);
+
     // The panel painted at its design size times the scale.
     juce::Image renderPanel (float scale = 1.0f);
 
