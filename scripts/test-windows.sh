@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Cross-builds the engine tests and the end-to-end host tests for 64-bit Windows with
-# MinGW-w64 and runs them under Wine (on Xvfb), in a fresh Wine prefix inside the build
-# tree. The core and editor tests run on Linux only.
+# Cross-builds the engine tests, the end-to-end host tests and the core tests of the
+# settings file, user presets and host state for 64-bit Windows with MinGW-w64, and runs
+# them under Wine (on Xvfb) in a fresh Wine prefix inside the build tree. The core tests
+# use that prefix's own profile and application-data folders, clearing them around each
+# test. The other core tests and the editor tests run on Linux only.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/packages.sh"
@@ -19,6 +21,25 @@ for source in "$root"/tests/engine/test_*.cpp "$root"/tests/e2e/test_*.cpp; do
     subsystem=$(basename "$(dirname "$source")")
     targets+=("${subsystem}_$(basename "$source" .cpp)")
 done
+
+# The core programs that run here. A name whose source is not in the tree yet is left
+# out, so the list may name programs that are still being written.
+core_programs=(
+    test_ui_settings
+    test_user_presets
+    test_host_state
+    test_user_preset_active_file
+    test_settings_file_repair
+)
+core_found=()
+for program in "${core_programs[@]}"; do
+    if [ -f "$root/tests/core/$program.cpp" ]; then
+        core_found+=("$program")
+        targets+=("core_$program")
+    else
+        echo "Not in the tree yet, left out: tests/core/$program.cpp"
+    fi
+done
 cmake --build "$build" --target "${targets[@]}" -j "$(oxil_jobs)"
 
 # A fresh prefix each run; the home folder is private too, since Wine links some of
@@ -29,6 +50,9 @@ export WINEARCH=win64
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko installer prompts
 export OXIL_WINDOWS_TEST_BUILD="$build" OXIL_WINDOWS_TEST_JOBS="$(oxil_jobs)"
+# The core tests delete the profile's Oxil settings and presets; this prefix is theirs.
+export OXIL_DISPOSABLE_PROFILE=1
+export OXIL_WINDOWS_CORE_TESTS="^core\.($(IFS='|'; echo "${core_found[*]}"))\$"
 rm -rf "$build/wine"
 mkdir -p "$HOME" "$WINEPREFIX"
 trap 'wineserver -k 2> /dev/null; wineserver -w 2> /dev/null || true' EXIT
@@ -46,5 +70,10 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
         exit 1
     fi
     wine reg add "HKCU\Software\Wine\X11 Driver" /v Managed /d N /f > /dev/null
-    ctest --test-dir "$OXIL_WINDOWS_TEST_BUILD" --output-on-failure -j "$OXIL_WINDOWS_TEST_JOBS" -R "^(engine|e2e)\."
+    status=0
+    ctest --test-dir "$OXIL_WINDOWS_TEST_BUILD" --output-on-failure -j "$OXIL_WINDOWS_TEST_JOBS" -R "^(engine|e2e)\." || status=1
+    # The core programs one at a time, after the plug-in tests: they all use the one
+    # profile, whose settings file the plug-in reads too.
+    ctest --test-dir "$OXIL_WINDOWS_TEST_BUILD" --output-on-failure -j 1 -R "$OXIL_WINDOWS_CORE_TESTS" || status=1
+    exit $status
 '

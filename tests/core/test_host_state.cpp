@@ -44,10 +44,7 @@ namespace
     class HostStateTest : public PresetProcessorTest
     {
     protected:
-        juce::File settingsFile() const
-        {
-            return home.getFolder().getChildFile (".config/Vornhale Audio/Vornhale Oxil.settings");
-        }
+        juce::File settingsFile() const { return home.getSettingsFile(); }
     };
 }
 

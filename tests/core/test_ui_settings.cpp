@@ -1,3 +1,4 @@
+#include "FileSystemSupport.h"
 #include "PluginProcessor.h"
 #include "SettingsFile.h"
 #include "TestHome.h"
@@ -12,9 +13,11 @@
 #include <mutex>
 #include <thread>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#if ! JUCE_WINDOWS
+ #include <fcntl.h>
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
 
 namespace
 {
@@ -105,10 +108,7 @@ TEST (UiSettingsRecord, StoredDoublesAreCheckedBeforeNarrowing)
 class SettingsFileTest : public ::testing::Test
 {
 protected:
-    juce::File settingsFile() const
-    {
-        return home.getFolder().getChildFile (".config/Vornhale Audio/Vornhale Oxil.settings");
-    }
+    juce::File settingsFile() const { return home.getSettingsFile(); }
 
     void writeSettingsFile (const juce::String& content) const
     {
@@ -225,6 +225,7 @@ TEST_F (SettingsFileTest, AnUnwritableFileNeverStopsTheProcessor)
 }
 
 //==============================================================================
+#if ! JUCE_WINDOWS
 namespace
 {
     // Guards a test against blocking forever on a named pipe: if the test has not
@@ -290,9 +291,13 @@ namespace
         return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISFIFO (info.st_mode);
     }
 }
+#endif
 
 TEST_F (SettingsFileTest, APipeInPlaceOfTheFileNeverBlocksTheProcessor)
 {
+   #if JUCE_WINDOWS
+    GTEST_SKIP() << "Windows has no named pipes in the file system (they live under \\\\.\\pipe\\)";
+   #else
     ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory().wasOk());
     ASSERT_EQ (::mkfifo (settingsFile().getFullPathName().toRawUTF8(), 0600), 0);
 
@@ -306,34 +311,46 @@ TEST_F (SettingsFileTest, APipeInPlaceOfTheFileNeverBlocksTheProcessor)
     }
     EXPECT_FALSE (guard.finish()) << "the processor waited on the pipe";
     EXPECT_TRUE (isPipe (settingsFile())) << "the pipe was replaced";
+   #endif
 }
 
 TEST_F (SettingsFileTest, ALinkInPlaceOfTheFileIsNeitherReadNorWritten)
 {
-    // A link to a valid settings file elsewhere, and a link to a pipe.
+    // A link to a valid settings file elsewhere, and a link to a pipe where there are pipes.
     const auto elsewhere = home.getFolder().getChildFile ("elsewhere.settings");
     ASSERT_TRUE (elsewhere.replaceWithText (propertiesXml ("0.7", "1.4", "0")));
+   #if JUCE_WINDOWS
+    const juce::File targets[] = { elsewhere };
+   #else
     const auto pipe = home.getFolder().getChildFile ("pipe");
     ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    const juce::File targets[] = { elsewhere, pipe };
+   #endif
     ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory().wasOk());
 
-    for (const auto& target : { elsewhere, pipe })
+    for (const auto& target : targets)
     {
         SCOPED_TRACE (target.getFileName());
         settingsFile().deleteFile();
-        ASSERT_TRUE (target.createSymbolicLink (settingsFile(), true));
+        REQUIRE_SYMBOLIC_LINK (makeSymbolicLink (target, settingsFile()));
         const auto before = elsewhere.loadFileAsString();
 
+       #if ! JUCE_WINDOWS
         PipeGuard guard (pipe);
+       #endif
         {
             OxilAudioProcessor processor;
             expectSettings (processor.getUiSettings(), 0.85f, 1.0f, true);
             processor.setUiSettings (make (1.1f, 1.2f, false), true);
         }
+       #if ! JUCE_WINDOWS
         EXPECT_FALSE (guard.finish()) << "the processor waited on the pipe";
+       #endif
 
         EXPECT_TRUE (settingsFile().isSymbolicLink());
         EXPECT_EQ (elsewhere.loadFileAsString(), before);
+       #if ! JUCE_WINDOWS
         EXPECT_TRUE (isPipe (pipe));
+       #endif
     }
 }

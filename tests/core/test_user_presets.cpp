@@ -1,10 +1,13 @@
 // User preset files: save and load, safe names, hostile files, listing order
-// and deletion into the desktop trash.
+// and deletion into the desktop trash (the Recycle Bin on Windows).
 
+#include "FileSystemSupport.h"
 #include "PresetTestSupport.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
 
 #include <functional>
 
@@ -21,6 +24,36 @@ namespace
             return file;
         }
 
+       #if JUCE_WINDOWS
+        // Every regular file the test added to the profile, outside its application data
+        // (the settings file, and the system's own) and temporary files. Links are not
+        // followed: under Wine the profile's Desktop, Documents and so on lead to the Unix home.
+        juce::Array<juce::File> profileFiles() const
+        {
+            const juce::File skipped[] = { home.getFolder().getChildFile ("AppData"),
+                                           juce::File::getSpecialLocation (juce::File::tempDirectory) };
+            juce::Array<juce::File> result;
+            for (const auto& entry : juce::RangedDirectoryIterator (home.getFolder(), true, "*", juce::File::findFiles,
+                                                                    juce::File::FollowSymlinks::no))
+            {
+                bool skip = false;
+                for (const auto& folder : skipped)
+                    skip = skip || entry.getFile().isAChildOf (folder);
+                if (! skip)
+                    result.add (entry.getFile());
+            }
+            return result;
+        }
+
+        const juce::Array<juce::File> profileFilesBefore = profileFiles();
+
+        juce::Array<juce::File> filesUnderHome()
+        {
+            auto result = profileFiles();
+            result.removeValuesIn (profileFilesBefore);
+            return result;
+        }
+       #else
         // Every regular file under the temporary home, except the settings file.
         juce::Array<juce::File> filesUnderHome()
         {
@@ -30,6 +63,7 @@ namespace
                     result.add (f);
             return result;
         }
+       #endif
     };
 
     juce::String soundXml (const juce::String& attributes)
@@ -190,6 +224,7 @@ TEST_F (UserPresetTest, BadFilesLoadWithoutHarm)
               return dir;
           },
           false, 0 },
+       #if ! JUCE_WINDOWS // no named pipes in a Windows file system
         { "FIFO",
           [this]
           {
@@ -199,6 +234,7 @@ TEST_F (UserPresetTest, BadFilesLoadWithoutHarm)
               return fifo;
           },
           false, 0 },
+       #endif
         { "huge file",
           [this, hugePadding]
           {
@@ -212,7 +248,12 @@ TEST_F (UserPresetTest, BadFilesLoadWithoutHarm)
               target.replaceWithText (soundXml ("warmth=\"80\""));
               auto link = presetFolder().getChildFile ("Link.oxilpreset");
               presetFolder().createDirectory();
-              EXPECT_TRUE (target.createSymbolicLink (link, true));
+             #if JUCE_WINDOWS
+              if (! makeSymbolicLink (target, link))
+                  return juce::File(); // not run here
+             #else
+              EXPECT_TRUE (makeSymbolicLink (target, link));
+             #endif
               return link;
           },
           false, 0 },
@@ -223,6 +264,8 @@ TEST_F (UserPresetTest, BadFilesLoadWithoutHarm)
         { "huge exponent", [this] { return writePreset ("Exp.oxilpreset", soundXml ("warmth=\"1e99999999999999\"")); }, true, 35.0f },
         { "not a number", [this] { return writePreset ("Text.oxilpreset", soundXml ("warmth=\"lots\"")); }, true, 0.0f },
     };
+
+    juce::StringArray notRunHere;
 
     for (const auto& c : cases)
     {
@@ -238,6 +281,12 @@ TEST_F (UserPresetTest, BadFilesLoadWithoutHarm)
         const auto before = values();
 
         const auto file = c.make();
+        if (file == juce::File())
+        {
+            notRunHere.add (c.what);
+            continue;
+        }
+
         EXPECT_EQ (processor.loadUserPreset (file), c.loads);
 
         if (c.loads)
@@ -257,6 +306,10 @@ TEST_F (UserPresetTest, BadFilesLoadWithoutHarm)
             EXPECT_FALSE (processor.undoManager.canUndo());
         }
     }
+
+    if (! notRunHere.isEmpty())
+        GTEST_SKIP() << "the other cases ran; not run here: " << notRunHere.joinIntoString (", ")
+                     << ", as " << noSymbolicLinksHere;
 }
 
 TEST_F (UserPresetTest, ListIsNaturalAndIgnoresCase)
@@ -280,8 +333,14 @@ TEST_F (UserPresetTest, ListIsNaturalAndIgnoresCase)
 
 TEST_F (UserPresetTest, DeleteMovesIntoTheTrashAndRefusesEverythingElse)
 {
+   #if JUCE_WINDOWS
+    // The Recycle Bin outlives the test: what it gains is counted.
+    const auto recycledBefore = recycleBinItems().size();
+    const auto goneRecycledBefore = countRecycled (presetFolder().getChildFile ("Gone.oxilpreset"));
+   #else
     const auto trash = home.getFolder().getChildFile (".local/share/Trash");
     ASSERT_FALSE (trash.exists());
+   #endif
 
     set ("warmth", 44.0f);
     ASSERT_TRUE (processor.saveUserPreset ("Keep"));
@@ -294,7 +353,11 @@ TEST_F (UserPresetTest, DeleteMovesIntoTheTrashAndRefusesEverythingElse)
     EXPECT_FALSE (gone.exists());
     EXPECT_FALSE (processor.userPresetActive);
     EXPECT_EQ (processor.getCurrentPresetName(), "Soft Focus");
+    EXPECT_TRUE (keep.existsAsFile()) << "its neighbour stays";
 
+   #if JUCE_WINDOWS
+    EXPECT_EQ (countRecycled (gone), goneRecycledBefore + 1) << "in the Recycle Bin, from the preset folder";
+   #else
     struct stat trashInfo {};
     ASSERT_EQ (::stat (trash.getFullPathName().toRawUTF8(), &trashInfo), 0);
     EXPECT_EQ (trashInfo.st_mode & 0777, 0700u);
@@ -310,13 +373,18 @@ TEST_F (UserPresetTest, DeleteMovesIntoTheTrashAndRefusesEverythingElse)
     EXPECT_EQ (lines[0], "[Trash Info]");
     EXPECT_EQ (lines[1], "Path=" + gone.getFullPathName().replace (" ", "%20"));
     EXPECT_TRUE (lines[2].startsWith ("DeletionDate=")) << lines[2];
+   #endif
 
     // A second file of the same name gets its own trash name.
     ASSERT_TRUE (processor.saveUserPreset ("Gone"));
     ASSERT_TRUE (processor.loadUserPreset (keep));
     ASSERT_TRUE (processor.deleteUserPreset (gone));
+   #if JUCE_WINDOWS
+    EXPECT_EQ (countRecycled (gone), goneRecycledBefore + 2) << "the first one is still there";
+   #else
     EXPECT_TRUE (trash.getChildFile ("files/Gone 2.oxilpreset").existsAsFile());
     EXPECT_TRUE (trash.getChildFile ("info/Gone 2.oxilpreset.trashinfo").existsAsFile());
+   #endif
     EXPECT_TRUE (processor.userPresetActive) << "deleting another file leaves the active preset";
     EXPECT_EQ (processor.getCurrentPresetName(), "Keep");
 
@@ -338,6 +406,11 @@ TEST_F (UserPresetTest, DeleteMovesIntoTheTrashAndRefusesEverythingElse)
         EXPECT_EQ (f.exists(), existed);
     }
 
+   #if JUCE_WINDOWS
+    EXPECT_EQ (recycleBinItems().size(), recycledBefore + 2);
+   #else
     EXPECT_EQ (trash.getChildFile ("files").findChildFiles (juce::File::findFilesAndDirectories, false).size(), 2);
+   #endif
+    EXPECT_TRUE (keep.existsAsFile());
     EXPECT_TRUE (processor.userPresetActive);
 }
