@@ -22,8 +22,7 @@ for source in "$root"/tests/engine/test_*.cpp "$root"/tests/e2e/test_*.cpp; do
     targets+=("${subsystem}_$(basename "$source" .cpp)")
 done
 
-# The core programs that run here. A name whose source is not in the tree yet is left
-# out, so the list may name programs that are still being written.
+# The core programs that run here: the settings file, user presets and host state.
 core_programs=(
     test_ui_settings
     test_user_presets
@@ -31,14 +30,8 @@ core_programs=(
     test_user_preset_active_file
     test_settings_file_repair
 )
-core_found=()
 for program in "${core_programs[@]}"; do
-    if [ -f "$root/tests/core/$program.cpp" ]; then
-        core_found+=("$program")
-        targets+=("core_$program")
-    else
-        echo "Not in the tree yet, left out: tests/core/$program.cpp"
-    fi
+    targets+=("core_$program")
 done
 cmake --build "$build" --target "${targets[@]}" -j "$(oxil_jobs)"
 
@@ -52,7 +45,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko installer prompts
 export OXIL_WINDOWS_TEST_BUILD="$build" OXIL_WINDOWS_TEST_JOBS="$(oxil_jobs)"
 # The core tests delete the profile's Oxil settings and presets; this prefix is theirs.
 export OXIL_DISPOSABLE_PROFILE=1
-export OXIL_WINDOWS_CORE_TESTS="^core\.($(IFS='|'; echo "${core_found[*]}"))\$"
+export OXIL_WINDOWS_CORE_TESTS="^core\.($(IFS='|'; echo "${core_programs[*]}"))\$"
 rm -rf "$build/wine"
 mkdir -p "$HOME" "$WINEPREFIX"
 trap 'wineserver -k 2> /dev/null; wineserver -w 2> /dev/null || true' EXIT

@@ -267,7 +267,24 @@ juce::File presetFileInFolder (const juce::File& folder, const juce::String& cle
     if (file.getParentDirectory() != folder || file.getFileName() != cleanedName + userPresetExtension)
         return {};
 
+   #if JUCE_WINDOWS
+    // Writing there would wait on the device, or on a temporary name that is one too.
+    if (isWindowsDeviceName (file.getFileName()))
+        return {};
+   #endif
+
     return file;
+}
+
+bool isWindowsDeviceName (const juce::String& fileName)
+{
+    const auto stem = fileName.upToFirstOccurrenceOf (".", false, false).trimEnd().toUpperCase();
+
+    if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL")
+        return true;
+
+    return stem.length() == 4 && (stem.startsWith ("COM") || stem.startsWith ("LPT"))
+           && stem.getLastCharacter() >= '1' && stem.getLastCharacter() <= '9';
 }
 
 bool isPresetFileSlot (const juce::File& folder, const juce::File& file)
@@ -275,6 +292,11 @@ bool isPresetFileSlot (const juce::File& folder, const juce::File& file)
     if (folder.getFullPathName().isEmpty() || file.getParentDirectory() != folder
         || ! file.hasFileExtension (userPresetExtension))
         return false;
+
+   #if JUCE_WINDOWS
+    if (isWindowsDeviceName (file.getFileName()))
+        return false;
+   #endif
 
     const bool absent = ! file.exists() && ! file.isSymbolicLink();
     return absent || isRegularFile (file);
@@ -286,7 +308,8 @@ bool isRegularFile (const juce::File& file)
     struct stat info {};
     return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
    #else
-    return file.existsAsFile() && ! file.isSymbolicLink();
+    // A device name "exists" as a file there, and reading it waits on the device.
+    return file.existsAsFile() && ! file.isSymbolicLink() && ! isWindowsDeviceName (file.getFileName());
    #endif
 }
 

@@ -33,6 +33,11 @@ juce::File presetFileInFolder (const juce::File& folder, const juce::String& cle
 // regular file itself or not there at all (no link, folder, pipe or device).
 bool isPresetFileSlot (const juce::File& folder, const juce::File& file);
 
+// True when Windows reads the file name as a device (CON, PRN, AUX, NUL, COM1
+// to COM9, LPT1 to LPT9, in any case, before the first dot, trailing blanks
+// ignored): such a name opens the device in any folder, never a file.
+bool isWindowsDeviceName (const juce::String& fileName);
+
 // True when the path names an existing regular file itself (not a symbolic
 // link, folder, pipe or device).
 bool isRegularFile (const juce::File& file);

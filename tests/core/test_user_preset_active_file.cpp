@@ -2,6 +2,7 @@
 // act on the file that was loaded or saved, whatever cleaning a typed name
 // would make of its name, and a host state finds that same file again.
 
+#include "FileSystemSupport.h"
 #include "PresetMenu.h"
 #include "PresetTestSupport.h"
 
@@ -137,7 +138,9 @@ TEST_F (ActivePresetFileTest, SaveDeleteAndHostStateActOnTheActiveFileNotItsClea
         EXPECT_FALSE (active.exists());
         EXPECT_EQ (bytesOf (twin), twinBytes) << "the twin was touched";
         EXPECT_FALSE (processor.userPresetActive);
-       #if JUCE_LINUX
+       #if JUCE_WINDOWS
+        EXPECT_EQ (countRecycled (active), 1) << "the deleted preset is in the Recycle Bin";
+       #else
         const auto trashed = home.getFolder().getChildFile (".local/share/Trash/files").getChildFile (active.getFileName());
         EXPECT_FLOAT_EQ (warmthIn (trashed), 55.0f) << "the deleted preset is in the trash";
        #endif

@@ -3,6 +3,7 @@
 
 #include "FileSystemSupport.h"
 #include "PresetTestSupport.h"
+#include "UserPresetFiles.h"
 
 #if ! JUCE_WINDOWS
  #include <sys/stat.h>
@@ -413,4 +414,55 @@ TEST_F (UserPresetTest, DeleteMovesIntoTheTrashAndRefusesEverythingElse)
    #endif
     EXPECT_TRUE (keep.existsAsFile());
     EXPECT_TRUE (processor.userPresetActive);
+}
+
+TEST (WindowsDeviceNames, AreTheReservedStemsInAnyCase)
+{
+    for (const auto* name : { "CON", "con.txt", "Nul.warm.oxilpreset", "AUX .oxilpreset", "prn", "COM1.x",
+                              "lpt9 .a", "COM5.oxilpreset" })
+        EXPECT_TRUE (isWindowsDeviceName (name)) << name;
+
+    for (const auto* name : { "CONSOLE", "Con Lead.oxilpreset", "xNUL", "COM0", "COM10.oxilpreset", "LPT",
+                              ".CON", "" })
+        EXPECT_FALSE (isWindowsDeviceName (name)) << name;
+}
+
+// Windows opens a device for such a name in any folder: saving, loading or a
+// host state naming one must neither wait on it nor write anything. Elsewhere
+// they are ordinary names.
+TEST_F (UserPresetTest, DeviceNamesNeverReachTheDeviceOnWindows)
+{
+   #if JUCE_WINDOWS
+    const bool ordinaryNames = false;
+   #else
+    const bool ordinaryNames = true;
+   #endif
+
+    for (const auto* name : { "CON.txt", "nul.warm", "COM1.x", "Lpt2 .a" })
+    {
+        SCOPED_TRACE (name);
+        EXPECT_EQ (processor.saveUserPreset (name), ordinaryNames);
+        EXPECT_EQ (OxilAudioProcessor::getUserPresetFiles().size(), ordinaryNames ? 1 : 0);
+
+        const juce::File device (presetFolder().getFullPathName() + juce::File::getSeparatorString() + name
+                                 + ".oxilpreset");
+        EXPECT_EQ (processor.loadUserPreset (device), ordinaryNames);
+
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+        ASSERT_NE (xml, nullptr);
+        xml->setAttribute ("userPreset", name);
+        juce::AudioProcessor::copyXmlToBinary (*xml, state);
+
+        OxilAudioProcessor restored;
+        restored.setStateInformation (state.getData(), (int) state.getSize());
+        EXPECT_EQ (restored.userPresetActive, ordinaryNames);
+
+        if (ordinaryNames)
+        {
+            EXPECT_TRUE (processor.deleteUserPreset (device));
+            EXPECT_FALSE (device.exists());
+        }
+    }
 }
