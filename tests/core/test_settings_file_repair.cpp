@@ -4,27 +4,12 @@
 #include "PluginProcessor.h"
 #include "SettingsFile.h"
 #include "TestHome.h"
+#include "UiSettingsTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    UiSettings make (float size, float text, bool link)
-    {
-        UiSettings s;
-        s.uiSize = size;
-        s.uiText = text;
-        s.uiReverseLink = link;
-        return s;
-    }
-
-    void expectSettings (const UiSettings& s, float size, float text, bool link)
-    {
-        EXPECT_FLOAT_EQ (s.uiSize, size);
-        EXPECT_FLOAT_EQ (s.uiText, text);
-        EXPECT_EQ (s.uiReverseLink, link);
-    }
-
     juce::String validSettings (const juce::String& size)
     {
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
@@ -66,7 +51,7 @@ TEST_F (SettingsRepairTest, ASaveReplacesADamagedFileAndTheNextInstanceReadsIt)
         {
             OxilAudioProcessor damaged;
             expectSettings (damaged.getUiSettings(), 0.85f, 1.0f, true); // never parsed
-            damaged.setUiSettings (make (0.7f, 1.4f, false), true);
+            damaged.setUiSettings (makeUiSettings (0.7f, 1.4f, false), true);
         }
 
         OxilAudioProcessor next;
@@ -79,7 +64,7 @@ TEST_F (SettingsRepairTest, ASaveReplacesADamagedFileAndTheNextInstanceReadsIt)
         EXPECT_EQ (settingsFile().getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false, "*").size(), 1);
 
         // From then on it is an ordinary file: the next save goes in as usual.
-        next.setUiSettings (make (1.1f, 1.0f, true), true);
+        next.setUiSettings (makeUiSettings (1.1f, 1.0f, true), true);
         OxilAudioProcessor third;
         expectSettings (third.getUiSettings(), 1.1f, 1.0f, true);
 
@@ -94,7 +79,7 @@ TEST_F (SettingsRepairTest, ASaveWithoutPersistLeavesADamagedFileAsItIs)
     const auto before = settingsFile().loadFileAsString();
 
     OxilAudioProcessor processor;
-    processor.setUiSettings (make (0.7f, 1.4f, false), false);
+    processor.setUiSettings (makeUiSettings (0.7f, 1.4f, false), false);
     expectSettings (processor.getUiSettings(), 0.7f, 1.4f, false);
     EXPECT_EQ (settingsFile().loadFileAsString(), before);
 }
@@ -106,7 +91,7 @@ TEST_F (SettingsRepairTest, AFolderInPlaceOfTheFileIsNeverReplaced)
     ASSERT_TRUE (inside.replaceWithText ("mine"));
 
     OxilAudioProcessor processor;
-    processor.setUiSettings (make (0.7f, 1.4f, false), true);
+    processor.setUiSettings (makeUiSettings (0.7f, 1.4f, false), true);
     expectSettings (processor.getUiSettings(), 0.7f, 1.4f, false);
 
     EXPECT_TRUE (settingsFile().isDirectory());

@@ -2,6 +2,7 @@
 #include "PluginProcessor.h"
 #include "SettingsFile.h"
 #include "TestHome.h"
+#include "UiSettingsTestSupport.h"
 #include "UiSettings.h"
 
 #include <gtest/gtest.h>
@@ -23,22 +24,6 @@ namespace
 {
     constexpr float infinity = std::numeric_limits<float>::infinity();
     constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
-
-    UiSettings make (float size, float text, bool link)
-    {
-        UiSettings s;
-        s.uiSize = size;
-        s.uiText = text;
-        s.uiReverseLink = link;
-        return s;
-    }
-
-    void expectSettings (const UiSettings& actual, float size, float text, bool link)
-    {
-        EXPECT_FLOAT_EQ (actual.uiSize, size);
-        EXPECT_FLOAT_EQ (actual.uiText, text);
-        EXPECT_EQ (actual.uiReverseLink, link);
-    }
 }
 
 TEST (UiSettingsRecord, SanitisedBringsEveryFieldIntoRange)
@@ -58,7 +43,7 @@ TEST (UiSettingsRecord, SanitisedBringsEveryFieldIntoRange)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.size) + " " + juce::String (c.text));
-        const auto original = make (c.size, c.text, c.link);
+        const auto original = makeUiSettings (c.size, c.text, c.link);
         expectSettings (original.sanitised(), c.expectedSize, c.expectedText, c.link);
 
         // The record itself is left alone.
@@ -86,7 +71,7 @@ TEST (UiSettingsRecord, EffectiveTextScaleFollowsTheWindowWhenLinked)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.size) + " " + juce::String (c.text) + (c.link ? " linked" : " unlinked"));
-        EXPECT_NEAR (make (c.size, c.text, c.link).getEffectiveTextScale(), c.expected, c.tolerance);
+        EXPECT_NEAR (makeUiSettings (c.size, c.text, c.link).getEffectiveTextScale(), c.expected, c.tolerance);
     }
 }
 
@@ -145,7 +130,7 @@ TEST_F (SettingsFileTest, SavedSettingsOpenTheNextInstance)
 {
     {
         OxilAudioProcessor first;
-        first.setUiSettings (make (2.0f, 1.25f, false), true);
+        first.setUiSettings (makeUiSettings (2.0f, 1.25f, false), true);
         expectSettings (first.getUiSettings(), 1.5f, 1.25f, false); // sanitised before it is kept
     }
 
@@ -166,7 +151,7 @@ TEST_F (SettingsFileTest, SettingsKeptWithoutSaveLeaveTheFileAlone)
     OxilAudioProcessor processor;
     expectSettings (processor.getUiSettings(), 0.7f, 1.1f, true);
 
-    processor.setUiSettings (make (1.2f, 1.4f, false), false);
+    processor.setUiSettings (makeUiSettings (1.2f, 1.4f, false), false);
     expectSettings (processor.getUiSettings(), 1.2f, 1.4f, false);
     EXPECT_EQ (settingsFile().loadFileAsString(), before);
 
@@ -211,7 +196,7 @@ TEST_F (SettingsFileTest, AnUnwritableFileNeverStopsTheProcessor)
     OxilAudioProcessor processor;
     expectSettings (processor.getUiSettings(), 0.85f, 1.0f, true);
 
-    processor.setUiSettings (make (1.1f, 1.2f, false), true);
+    processor.setUiSettings (makeUiSettings (1.1f, 1.2f, false), true);
     expectSettings (processor.getUiSettings(), 1.1f, 1.2f, false);
     EXPECT_FALSE (settingsFile().exists());
 
@@ -220,7 +205,7 @@ TEST_F (SettingsFileTest, AnUnwritableFileNeverStopsTheProcessor)
     ASSERT_TRUE (settingsFile().createDirectory().wasOk());
     OxilAudioProcessor second;
     expectSettings (second.getUiSettings(), 0.85f, 1.0f, true);
-    second.setUiSettings (make (0.7f, 1.0f, true), true);
+    second.setUiSettings (makeUiSettings (0.7f, 1.0f, true), true);
     expectSettings (second.getUiSettings(), 0.7f, 1.0f, true);
 }
 
@@ -306,7 +291,7 @@ TEST_F (SettingsFileTest, APipeInPlaceOfTheFileNeverBlocksTheProcessor)
         OxilAudioProcessor processor;
         expectSettings (processor.getUiSettings(), 0.85f, 1.0f, true);
 
-        processor.setUiSettings (make (1.1f, 1.2f, false), true);
+        processor.setUiSettings (makeUiSettings (1.1f, 1.2f, false), true);
         expectSettings (processor.getUiSettings(), 1.1f, 1.2f, false); // kept in memory
     }
     EXPECT_FALSE (guard.finish()) << "the processor waited on the pipe";
@@ -341,7 +326,7 @@ TEST_F (SettingsFileTest, ALinkInPlaceOfTheFileIsNeitherReadNorWritten)
         {
             OxilAudioProcessor processor;
             expectSettings (processor.getUiSettings(), 0.85f, 1.0f, true);
-            processor.setUiSettings (make (1.1f, 1.2f, false), true);
+            processor.setUiSettings (makeUiSettings (1.1f, 1.2f, false), true);
         }
        #if ! JUCE_WINDOWS
         EXPECT_FALSE (guard.finish()) << "the processor waited on the pipe";
