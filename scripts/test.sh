@@ -15,8 +15,10 @@ cmake --build "$build" -j "$(oxil_jobs)"
 export ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
 
+# Every test that opens a window starts an X server of its own (tests/common/run-on-own-display.sh,
+# set up by CMakeLists.txt), so ctest needs no display here.
 cd "$build"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(oxil_jobs)"
+ctest --output-on-failure -j "$(oxil_jobs)"
 
 # The host's threads against the plug-in's, under ThreadSanitizer: a tree of its own, in
 # which only the concurrency test and the bundle it loads are built. Any report fails the
@@ -31,7 +33,7 @@ if setarch "$(uname -m)" -R true 2>/dev/null; then
     norandom=(setarch "$(uname -m)" -R)
 fi
 TSAN_OPTIONS="second_deadlock_stack=1:suppressions=\"$root/tests/e2e/tsan.supp\":${TSAN_OPTIONS:-}" \
-    xvfb-run -a -s "-screen 0 1280x1024x24" "${norandom[@]}" "$tsan/e2e_test_vst3_concurrency"
+    "$root/tests/common/run-on-own-display.sh" "${norandom[@]}" "$tsan/e2e_test_vst3_concurrency"
 
 # One short pass of each benchmark proves it runs; their figures are not judged here.
 if [ -x "$build/bench/oxil_bench" ]; then

@@ -183,7 +183,8 @@ void OxilAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     // modified test; its values are not applied. Its file is looked up by the
     // name as stored (the file's own name, whatever cleaning would make of it),
     // then made a legal file name, then cleaned as a typed name is, and only
-    // ever directly inside the folder.
+    // ever directly inside the folder. The name shown is the found file's own,
+    // as after a load, so that it, the menu's tick and what Save writes agree.
     const auto storedName = loaded.getProperty ("userPreset").toString();
     const auto folder = getUserPresetFolder();
     juce::StringArray candidates { storedName, juce::File::createLegalFileName (storedName), cleanPresetName (storedName) };
@@ -203,7 +204,7 @@ void OxilAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
             continue;
 
         decoded.userPresetActive = true;
-        decoded.userPresetName = storedName;
+        decoded.userPresetName = presetFile.getFileNameWithoutExtension();
         decoded.userPresetFile = presetFile;
 
         for (int i = 0; i < parameterCount; ++i)

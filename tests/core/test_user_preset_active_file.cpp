@@ -23,6 +23,14 @@ namespace
         return block;
     }
 
+    // The user preset a processor's state names.
+    juce::String restoredStateName (OxilAudioProcessor& p)
+    {
+        const auto block = stateOf (p);
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+        return xml != nullptr ? xml->getStringAttribute ("userPreset") : juce::String ("(no state)");
+    }
+
     juce::MemoryBlock bytesOf (const juce::File& file)
     {
         juce::MemoryBlock bytes;
@@ -258,12 +266,27 @@ TEST_F (ActivePresetFileTest, AHostStateLooksTheNameUpAsItStandsFirst)
 
         if (restored.userPresetActive)
         {
-            EXPECT_EQ (restored.getCurrentPresetName(), c.stored);
+            // The name shown, the name the next state stores and the file Save
+            // writes are all the found file's own, as after a load of it.
+            const auto fileName = c.expectedFile.getFileNameWithoutExtension();
+            EXPECT_EQ (restored.getCurrentPresetName(), fileName);
+            EXPECT_EQ (restoredStateName (restored), fileName);
 
             // The found file is the reference of the modified mark.
             auto& warmth = *restored.parameters.getParameter ("warmth");
             warmth.setValueNotifyingHost (warmth.convertTo0to1 (c.referenceWarmth));
             EXPECT_FALSE (restored.isPresetModified());
+
+            const auto other = c.expectedFile == exact ? cleaned : exact;
+            const auto otherBytes = bytesOf (other);
+            warmth.setValueNotifyingHost (warmth.convertTo0to1 (55.0f));
+            ASSERT_TRUE (restored.saveActiveUserPreset());
+            EXPECT_EQ (restored.getActiveUserPresetFile(), c.expectedFile);
+            EXPECT_EQ (restored.getCurrentPresetName(), fileName);
+            EXPECT_FLOAT_EQ (warmthIn (c.expectedFile), 55.0f);
+            EXPECT_EQ (bytesOf (other), otherBytes);
+            ASSERT_TRUE (c.expectedFile.replaceWithText (soundXml ("warmth=\"" + juce::String (c.referenceWarmth) + "\""),
+                                                         false, false, "\n"));
         }
     }
 }

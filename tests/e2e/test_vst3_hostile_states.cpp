@@ -295,11 +295,12 @@ TEST_F (Vst3HostileStateTest, ARestoredStateFindsItsUserPresetByItsLegalFileName
     writePreset (presetFolder.getParentDirectory().getParentDirectory().getChildFile ("Escape.oxilpreset"), sound);
     ASSERT_LT (presetFolder.getChildFile ("Nested.oxilpreset").getSize(), 256 * 1024);
 
+    // A name found only as its legal file name comes back as that file's own name.
     struct PresetCase { juce::String stored; juce::String active; };
     const PresetCase cases[] = {
         { " Padded Name ", " Padded Name " },
-        { seventy, seventy },
-        { "Deep: Lead?", "Deep: Lead?" },
+        { seventy, juce::File::createLegalFileName (seventy) },
+        { "Deep: Lead?", "Deep Lead" },
         { "Nested", "" },
         { "Cut", "" },
         { "../../Escape", "" },
