@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -62,7 +63,36 @@ namespace
         HostViewTest()  { processor.addListener (&host); }
         ~HostViewTest() override { processor.removeListener (&host); }
 
-        static void runMessageLoop() { juce::MessageManager::getInstance()->runDispatchLoopUntil (50); }
+        // Runs the message loop until the condition holds, for at most half a minute (only a
+        // failure waits that long, on a slow and loaded machine); returns the condition.
+        template <typename Condition>
+        static bool runMessageLoopUntil (Condition condition)
+        {
+            const auto deadline = juce::Time::getMillisecondCounterHiRes() + 30000.0;
+
+            while (! condition() && juce::Time::getMillisecondCounterHiRes() < deadline)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+
+            return condition();
+        }
+
+        // Delivers everything posted to the message loop so far: the queue is first in,
+        // first out, so a marker posted now arrives after all of it.
+        static void deliverPostedMessages()
+        {
+            auto arrived = std::make_shared<std::atomic<bool>> (false);
+            juce::MessageManager::callAsync ([arrived] { arrived->store (true); });
+            EXPECT_TRUE (runMessageLoopUntil ([&] { return arrived->load(); })) << "the message loop runs";
+        }
+
+        // After a bulk change of the user: runs the loop until its refresh has reached the
+        // host, and then until nothing posted before is left, so a second one would be in.
+        void deliverRefresh()
+        {
+            const auto before = host.refreshes;
+            EXPECT_TRUE (runMessageLoopUntil ([&] { return host.refreshes > before; })) << "the host is refreshed";
+            deliverPostedMessages();
+        }
 
         // One block on a thread of its own, as a host's audio thread.
         void processBlockOnAudioThread()
@@ -106,7 +136,7 @@ namespace
 TEST_F (HostViewTest, EveryBulkChangeOfTheUserRefreshesTheHostOnceOnTheMessageLoop)
 {
     ASSERT_TRUE (processor.saveUserPreset ("Mine"));
-    runMessageLoop();
+    deliverPostedMessages();
 
     struct Action { const char* name; std::function<void()> run; };
     const Action actions[] = {
@@ -124,14 +154,14 @@ TEST_F (HostViewTest, EveryBulkChangeOfTheUserRefreshesTheHostOnceOnTheMessageLo
         action.run();
         EXPECT_EQ (host.refreshes, 0) << "the host hears of it from the message loop, not inside the call";
 
-        runMessageLoop();
+        deliverRefresh();
         EXPECT_EQ (host.refreshes, 1);
     }
 
     // Operations that change no parameter leave the host alone.
     host.clear();
     processor.copyCompareSlot();
-    runMessageLoop();
+    deliverPostedMessages();
     EXPECT_EQ (host.refreshes, 0);
 }
 
@@ -141,7 +171,7 @@ TEST_F (HostViewTest, TheHostsOwnProgramChangesAndRestoresAreNeverSentBack)
     processor.loadFactoryPreset (5);
     processor.getStateInformation (earlier);
     const auto earlierValues = values();
-    runMessageLoop();
+    deliverRefresh();
 
     const auto messageThread = std::this_thread::get_id();
 
@@ -157,7 +187,7 @@ TEST_F (HostViewTest, TheHostsOwnProgramChangesAndRestoresAreNeverSentBack)
     {
         SCOPED_TRACE (call.name);
         processor.loadFactoryPreset (call.onHostThread ? 40 : 50);
-        runMessageLoop();
+        deliverRefresh();
         host.clear();
 
         if (call.onHostThread)
@@ -165,7 +195,7 @@ TEST_F (HostViewTest, TheHostsOwnProgramChangesAndRestoresAreNeverSentBack)
         else
             call.run();
 
-        runMessageLoop();
+        deliverPostedMessages();
 
         // Values set during the call go to the host's controller from the calling
         // thread (as JUCE's client passes them on); nothing follows from the message
@@ -193,7 +223,7 @@ TEST_F (HostViewTest, ValuesTheHostOverwroteBeforeTheNextBlockAreHandedOverAgain
     set ("mix", 37.0f);
     processor.getStateInformation (earlier);
     const auto restored = normalisedValues();
-    runMessageLoop();
+    deliverRefresh();
 
     for (int round = 0; round < 3; ++round)
     {
@@ -237,6 +267,6 @@ TEST_F (HostViewTest, ValuesTheHostOverwroteBeforeTheNextBlockAreHandedOverAgain
     EXPECT_TRUE (host.announced.empty());
     EXPECT_NEAR (get ("mix"), 50.0f, 1.0e-3f);
 
-    runMessageLoop();
+    deliverPostedMessages();
     EXPECT_EQ (host.refreshes, 0);
 }

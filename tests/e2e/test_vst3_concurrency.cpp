@@ -79,6 +79,9 @@ TEST_F (Vst3ConcurrencyTest, HostCallsRaceAudioAndThePluginsMessageThreadSafely)
         }
     });
 
+    // The race starts once audio runs.
+    EXPECT_TRUE (waitUntil ([&] { return blocks.load() > 0; }));
+
     const auto& parameters = instance->getParameters();
     juce::Random random (17);
     int emptyStates = 0;
@@ -118,7 +121,8 @@ TEST_F (Vst3ConcurrencyTest, HostCallsRaceAudioAndThePluginsMessageThreadSafely)
 
         // A pause without host calls. The plug-in's message thread flushes the automation
         // into the undo manager here, right after the burst's last call: an unguarded call
-        // would race with it. Now and then the host's own message loop runs.
+        // would race with it. Now and then the host's own message loop runs. Both only pace
+        // the race: nothing checked below depends on how much happened meanwhile.
         juce::Thread::sleep (25);
 
         if (round % 8 == 7)

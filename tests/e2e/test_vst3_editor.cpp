@@ -49,6 +49,8 @@ private:
 
             instance.processBlock (buffer, midi);
             ++blocks;
+
+            // Paces the thread like a host's audio callback; no check counts on how many blocks that gives.
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
     }
@@ -69,6 +71,7 @@ TEST_F (Vst3EditorTest, EditorOpensAndClosesTwentyTimesWhileAudioRuns)
 
     {
         AudioThread audio (*instance);
+        ASSERT_TRUE (waitUntil ([&] { return audio.blocksProcessed() > 0; })) << "audio runs before the editor opens";
 
         for (int round = 0; round < 20; ++round)
         {
@@ -80,8 +83,18 @@ TEST_F (Vst3EditorTest, EditorOpensAndClosesTwentyTimesWhileAudioRuns)
             editor->setVisible (true);
             editor->addToDesktop (0);
 
-            // Close at different moments: at once, within a timer tick, after a few ticks.
-            juce::MessageManager::getInstance()->runDispatchLoopUntil ((round % 4) * 40);
+            // Close at different moments: at once, as soon as the plug-in's window shows,
+            // and once the plug-in's editor timer (24 Hz) has ticked about once or a few
+            // times. Its ticks show the host nothing, so for those the loop runs for a
+            // while: that only varies the moment of closing, and the checks below hold
+            // however many ticks ran.
+            if (round % 4 != 0)
+            {
+                ASSERT_TRUE (waitUntil ([&] { return pluginWindowShowsIn (*editor); })) << "the editor opens";
+            }
+
+            if (round % 4 >= 2)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil ((round % 4 - 1) * 60);
 
             // The plug-in's window keeps the stored (default) size of 0.85 x 1040 x 760.
             EXPECT_EQ (editor->getWidth(), 884);
@@ -92,7 +105,9 @@ TEST_F (Vst3EditorTest, EditorOpensAndClosesTwentyTimesWhileAudioRuns)
             EXPECT_EQ (instance->getActiveEditor(), nullptr);
         }
 
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        // Audio goes on once the last editor has gone.
+        const auto blocksBefore = audio.blocksProcessed();
+        EXPECT_TRUE (waitUntil ([&] { return audio.blocksProcessed() > blocksBefore; }));
         EXPECT_GT (audio.blocksProcessed(), 0);
     }
 

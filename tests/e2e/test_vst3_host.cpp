@@ -24,9 +24,7 @@ namespace
     void prepareAndSettle (juce::AudioPluginInstance& instance)
     {
         instance.prepareToPlay (sampleRate, blockSize);
-
-        for (int attempt = 0; attempt < 100 && instance.getLatencySamples() == 0; ++attempt)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        waitUntil ([&] { return instance.getLatencySamples() != 0; });
     }
 
 

@@ -109,21 +109,21 @@ TEST_F (Vst3ProgramsTest, SelectingAProgramLoadsItAndTheStateCarriesIt)
     second->setStateInformation (state.getData(), (int) state.getSize());
     auto* mix = findParameter (*second, "Mix");
     ASSERT_NE (mix, nullptr);
-    settle ([&] { return std::abs (mix->getValue() - 0.5f) < 1.0e-4f; });
+    waitUntil ([&] { return std::abs (mix->getValue() - 0.5f) < 1.0e-4f; });
 
     EXPECT_NEAR (mix->getValue(), 0.5f, 1.0e-4f) << "Parallel Smash holds Mix at 50";
     EXPECT_NEAR (findParameter (*second, "Drive")->getValue(), 0.94f, 1.0e-4f);
     EXPECT_NEAR (findParameter (*second, "Oxil")->getValue(), 1.0f, 1.0e-4f);
     EXPECT_NEAR (findParameter (*second, "Comp Amount")->getValue(), 1.0f, 1.0e-4f);
     EXPECT_NEAR (findParameter (*second, "Threshold")->getValue(), 16.0f / 48.0f, 1.0e-4f);
-    settle ([&] { return second->getCurrentProgram() == 29; });
+    waitUntil ([&] { return second->getCurrentProgram() == 29; });
     EXPECT_EQ (second->getCurrentProgram(), 29);
 
     // Carried on once more, the state gives the same 50 values again.
     juce::MemoryBlock secondState;
     second->getStateInformation (secondState);
     third->setStateInformation (secondState.getData(), (int) secondState.getSize());
-    settle ([&] { return std::abs (findParameter (*third, "Mix")->getValue() - 0.5f) < 1.0e-4f; });
+    waitUntil ([&] { return std::abs (findParameter (*third, "Mix")->getValue() - 0.5f) < 1.0e-4f; });
 
     const auto& b = second->getParameters();
     const auto& c = third->getParameters();
@@ -148,9 +148,10 @@ TEST_F (Vst3ProgramsTest, AProgramTheHostChoosesReachesItWithTheNextBlockAndNoth
     const auto& expected = reference->getParameters();
     ASSERT_GE (hosted.size(), 50);
 
-    // The latency the plug-in reports on preparing arrives as a restart first.
-    settle ([&] { return instance->getLatencySamples() > 0; });
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    // The latency the plug-in reports on preparing arrives as a restart first, and nothing
+    // sent before the host starts listening may reach it afterwards.
+    ASSERT_TRUE (waitUntil ([&] { return instance->getLatencySamples() > 0; }));
+    ASSERT_TRUE (deliverPendingMessages (*instance));
 
     HostSideRecorder host (*instance);
 
@@ -163,14 +164,11 @@ TEST_F (Vst3ProgramsTest, AProgramTheHostChoosesReachesItWithTheNextBlockAndNoth
         instance->setCurrentProgram (program);
         host.clear(); // the host's own notifications of its call
 
-        // The plug-in's message thread and the host's loop run for a while: an edit
-        // or a refresh sent back would arrive here.
-        juce::Thread::sleep (20);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-
+        // The plug-in's message thread and the host's loop handle all they were sent,
+        // before the block and after it: an edit or a refresh sent back would arrive here.
+        ASSERT_TRUE (deliverPendingMessages (*instance));
         const auto reported = processBlockAndReadOutputChanges (*instance);
-        juce::Thread::sleep (5);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        ASSERT_TRUE (deliverPendingMessages (*instance));
 
         EXPECT_EQ (host.edits(), 0) << "nothing comes back as the user's edit";
         EXPECT_EQ (host.refreshes(), 0);
@@ -181,7 +179,7 @@ TEST_F (Vst3ProgramsTest, AProgramTheHostChoosesReachesItWithTheNextBlockAndNoth
         instance->getStateInformation (state);
         reference->setStateInformation (state.getData(), (int) state.getSize());
         ASSERT_EQ (reference->getCurrentProgram(), program);
-        settle ([&] { return reference->getCurrentProgram() == program; });
+        waitUntil ([&] { return reference->getCurrentProgram() == program; });
 
        #if JUCE_WINDOWS
         // The host's thread is the plug-in's message thread here: JUCE's client passes
@@ -234,7 +232,7 @@ TEST_F (Vst3ProgramsTest, ARestoreRightAfterTheHostsProgramChangeStands)
     findParameter (*instance, "Mix")->setValueNotifyingHost (0.37f);
     findParameter (*instance, "Oxil")->setValueNotifyingHost (0.21f);
     processOneBlock (*instance);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    ASSERT_TRUE (deliverPendingMessages (*instance));
 
     juce::MemoryBlock earlier;
     instance->getStateInformation (earlier);
@@ -244,7 +242,7 @@ TEST_F (Vst3ProgramsTest, ARestoreRightAfterTheHostsProgramChangeStands)
     // The host's view follows the plug-in's own changes only through its controller;
     // a restore makes it read them all back, which is what it must show afterwards.
     instance->setStateInformation (earlier.getData(), (int) earlier.getSize());
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    ASSERT_TRUE (deliverPendingMessages (*instance));
 
     const auto& parameters = instance->getParameters();
     std::vector<float> earlierView;
@@ -260,12 +258,13 @@ TEST_F (Vst3ProgramsTest, ARestoreRightAfterTheHostsProgramChangeStands)
         instance->setCurrentProgram (program);
         instance->setStateInformation (earlier.getData(), (int) earlier.getSize());
 
-        // The plug-in's message thread runs, then blocks and the host's loop take turns.
-        juce::Thread::sleep (10);
+        // The plug-in's message thread handles what it was sent, then blocks and both
+        // message threads take turns.
+        ASSERT_TRUE (deliverPendingMessages (*instance));
         for (int turn = 0; turn < 3; ++turn)
         {
             processOneBlock (*instance);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (25);
+            ASSERT_TRUE (deliverPendingMessages (*instance));
         }
 
         const auto now = stateXmlOf (*instance);

@@ -52,16 +52,42 @@ private:
 // The host parameter with this name, or null.
 juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name);
 
-// The host hands parameter and program changes to the plug-in's controller from
-// its message loop; runs the loop until the condition holds or about two seconds
-// have passed, and returns the condition.
+// How long a test waits for what the plug-in or the host's loop is due to do. Only a
+// failure spends it, so it is long enough for a slow, loaded machine under the sanitizers.
+inline constexpr double patienceSeconds = 30.0;
+
+// Runs the host's message loop until the condition holds or the patience runs out, and
+// returns the condition. What the host hears from the plug-in (restarts, parameter and
+// program changes) arrives through this loop or from the plug-in's own message thread.
 template <typename Condition>
-bool settle (Condition condition)
+bool waitUntil (Condition condition, double seconds = patienceSeconds)
 {
-    for (int attempt = 0; attempt < 100 && ! condition(); ++attempt)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    return condition();
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() >= deadline)
+            return condition();
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+    }
+
+    return true;
 }
+
+// Delivers everything posted to the host's message loop so far; false if that takes
+// longer than the patience.
+bool deliverHostMessages();
+
+// Lets the plug-in's own message thread handle everything it was sent so far, then
+// delivers what that passed on to the host's loop; false if either takes too long. For an
+// instance whose editor is not open: an open editor runs on the host's thread instead.
+bool deliverPendingMessages (juce::AudioPluginInstance& instance);
+
+// Whether the plug-in's own window shows inside the window the host made for its editor.
+// On X11 the plug-in makes it during the host's attach call, but it shows only once the
+// server has had the requests of both sides, so a test waits for this to count it open.
+bool pluginWindowShowsIn (juce::AudioProcessorEditor& hostWindow);
 
 // One block of quiet noise, so the instance takes the host's queued parameter changes.
 void processOneBlock (juce::AudioPluginInstance& instance);
