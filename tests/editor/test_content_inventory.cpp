@@ -137,10 +137,11 @@ TEST_F (ContentInventoryTest, SwitchesAndMainSlidersAreBoundToTheirParameters)
                 EXPECT_EQ (button->getToggleState(), on);
             }
 
-            // And the other way: a click writes the parameter.
-            button->setToggleState (false, juce::dontSendNotification);
+            // And the other way: a click (delivered from the message loop) writes the parameter.
+            parameter->setValueNotifyingHost (0.0f);
+            ASSERT_FALSE (button->getToggleState());
             button->triggerClick();
-            EXPECT_TRUE (runMessageLoopUntil ([&] { return rawValue (row.parameter) > 0.5f; }, 3000));
+            EXPECT_TRUE (runMessageLoopUntil ([&] { return rawValue (row.parameter) > 0.5f; }));
         }
         else if (auto* slider = dynamic_cast<juce::Slider*> (component))
         {

@@ -217,10 +217,12 @@ TEST_F (ContentPaintTest, AFrozenMotionClockHoldsThePictureAndAnotherTimeMovesIt
     {
         SCOPED_TRACE (view);
         editor().freezeMotionTime (2.5);
-        runMessageLoop (150); // lets the pointer's hover on the newly shown controls settle
+        // The newly shown controls settle (the pointer's hover reaches them from the message loop).
+        EXPECT_TRUE (runPostedMessages());
         const auto first = renderPanel (1.0f);
 
-        runMessageLoop (150); // timer ticks pass; a frozen clock neither refreshes nor repaints
+        // Timer ticks pass; a frozen clock neither refreshes nor repaints.
+        EXPECT_TRUE (waitForEditorTimerTicks (2));
         EXPECT_TRUE (samePixels (first, renderPanel (1.0f)));
 
         editor().freezeMotionTime (4.0);

@@ -201,8 +201,11 @@ TEST_F (ContentRefreshTest, CharacterAndPaletteClicksRepaintThePanel)
     counter.setBounds (20, 740, 8, 8);
 
     showOnDesktop();
+    counter.paints = 0;
     editor().freezeMotionTime (0.0); // the timer's own repaints stop
-    runMessageLoop (100);
+    // The repaint of the freeze reaches the window with every one asked for before it: from here
+    // on the counter counts only what the clicks ask for.
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return counter.paints > 0; }));
 
     for (auto* button : { &p.characterButtons[1], &p.paletteButtons[1], &p.characterButtons[2] })
     {
@@ -210,7 +213,7 @@ TEST_F (ContentRefreshTest, CharacterAndPaletteClicksRepaintThePanel)
         counter.paints = 0;
         clickOn (*button);
         // The halo colour follows character and palette, so the whole panel is drawn again.
-        EXPECT_TRUE (runMessageLoopUntil ([&] { return counter.paints > 0; }, 3000));
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return counter.paints > 0; }));
     }
 
     p.removeChildComponent (&counter);

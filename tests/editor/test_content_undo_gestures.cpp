@@ -175,15 +175,15 @@ protected:
         ASSERT_NE (valueBox->getCurrentTextEditor(), nullptr) << "a click on the value box opens it for typing";
 
         // The box opens with its text selected: typing replaces it.
-        for (auto c = text.getCharPointer(); ! c.isEmpty(); ++c)
-            EXPECT_TRUE (pressKey (juce::KeyPress ((int) *c, {}, *c)));
+        EXPECT_TRUE (typeText (text));
     }
 
     void waitForValue (const char* id, float changedFrom)
     {
-        EXPECT_TRUE (runMessageLoopUntil ([&] { return rawValue (id) != changedFrom; }, 3000))
-            << id << " did not change";
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return rawValue (id) != changedFrom; })) << id << " did not change";
     }
+
+    static bool aListIsOpen() { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }
 
     void perform (const Step& step)
     {
@@ -228,13 +228,14 @@ protected:
                 break;
             case Gesture::choiceCardPick:
             {
-                // The press opens the list; the pick arrives from it later, as the list sends it.
+                // The press opens the list (a moment later, from the message loop); the pick arrives
+                // from it later still, as the list sends it.
                 auto& box = comboBoxFor (step.id);
                 clickOn (box);
-                runMessageLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; },
-                                     2000);
-                juce::PopupMenu::dismissAllActiveMenus();
-                runMessageLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
+                EXPECT_TRUE (runMessageLoopUntil (aListIsOpen)) << "the press opens the list";
+                EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+                EXPECT_TRUE (runPostedMessages()) << "the list's closing reaches the box";
+                EXPECT_FALSE (aListIsOpen());
                 const float before = rawValue (step.id);
                 box.setSelectedItemIndex (4);
                 waitForValue (step.id, before);
@@ -244,15 +245,17 @@ protected:
                 clickOn (p.motionButton);
                 break;
             case Gesture::wheelTicksAfterPause:
-                // Longer than a run waits for its next tick, with the editor's and the tree's timers running.
+                // A pause longer than a run waits for its next tick, with the editor's and the tree's
+                // timers running; the time is the gesture's own, and a slow machine only lengthens it.
                 runMessageLoop ((int) UndoStepBoundary::runPauseMs + 300);
-                [[fallthrough]];
-            case Gesture::wheelTicksAfterLeaving:
-                wheelOver (p.mixSlider, onTrack (p.mixSlider, 0.5f), 0);
                 [[fallthrough]];
             case Gesture::wheelTicks:
             case Gesture::wheelTicksFlushing:
+            case Gesture::wheelTicksAfterLeaving:
             {
+                if (step.gesture == Gesture::wheelTicksAfterLeaving)
+                    wheelOver (p.mixSlider, onTrack (p.mixSlider, 0.5f), 0);
+
                 auto& slider = sliderFor (step.id);
                 const bool flushing = step.gesture == Gesture::wheelTicksFlushing;
                 wheelOver (slider, onTrack (slider, 0.5f), count, [&]
@@ -438,11 +441,15 @@ TEST_F (ContentUndoGestureTest, SpaceOnAFocusedToggleIsLeftToTheHost)
     HostGestureRecorder host;
     processor().addListener (&host);
     EXPECT_FALSE (pressKey (juce::KeyPress (juce::KeyPress::spaceKey)));
-    runMessageLoop (100);
+    EXPECT_TRUE (runPostedMessages()); // whatever the key set off (a button clicks a moment later)
     processor().removeListener (&host);
     EXPECT_EQ (host.changes, 0);
     expectState (afterClick, "after Space");
 
+    // The tree records the click's change into the history on its own timer; then the undo
+    // button follows the history, as the editor's timer makes it.
+    EXPECT_TRUE (runMessageLoopUntil ([this] { return processor().undoManager.canUndo(); }))
+        << "the click's change never reached the history";
     p.refresh();
     clickOn (p.undoButton);
     expectState (original, "after one undo");

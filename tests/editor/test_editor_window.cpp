@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 class EditorWindowTest : public EditorFixture
@@ -22,21 +24,23 @@ protected:
         return openOxilSettingsFile()->getDoubleValue ("uiSize", -2.0);
     }
 
+    static double now() { return juce::Time::getMillisecondCounterHiRes(); }
+
     // Runs the message loop until the settings file holds the size or the time runs out;
     // returns the milliseconds that took (or -1).
-    static double waitForSavedSize (double size, double timeoutMs = 10000.0)
+    static double waitForSavedSize (double size)
     {
-        const double start = juce::Time::getMillisecondCounterHiRes();
+        const double start = now();
+        return runMessageLoopUntil ([size] { return std::abs (savedSize() - size) < 1e-4; }) ? now() - start : -1.0;
+    }
 
-        while (juce::Time::getMillisecondCounterHiRes() - start < timeoutMs)
-        {
-            if (std::abs (savedSize() - size) < 1e-4)
-                return juce::Time::getMillisecondCounterHiRes() - start;
-
-            runMessageLoop (10);
-        }
-
-        return -1.0;
+    // Lets the editor's timer tick on past the delay after which it saves a settled size, counted
+    // from now: a size it took for the user's would be saved by the last of these ticks.
+    void tickPastTheSaveDelay()
+    {
+        const double start = now();
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return now() - start > OxilAudioProcessorEditor::saveDelayMs; }));
+        EXPECT_TRUE (waitForEditorTimerTicks (2));
     }
 
     float panelScale() { return content().getTransform().mat00; }
@@ -114,13 +118,15 @@ TEST_F (EditorWindowTest, HostResizeScalesThePanelAndLeavesAnInkBand)
 
 TEST_F (EditorWindowTest, OpeningWritesNoSettings)
 {
-    // Lets the timer tick a few times with the window showing (it refreshes the IMPACT readout).
+    // Lets the timer tick with the window showing (it refreshes the IMPACT readout), for longer
+    // than a size is held before it is saved.
     const auto showAndTick = [this]
     {
         processor().loudnessImpactDb.store (4.0f);
         showOnDesktop();
         EXPECT_TRUE (runMessageLoopUntil ([this] { return content().smoothedImpact > 2.0f; }));
-        runMessageLoop (600);
+        tickPastTheSaveDelay();
+        EXPECT_FALSE (editor().isScaleSavePending()) << "opening took a size for the user's";
     };
 
     // A fresh home has no settings file, and opening the editor must not make one.
@@ -165,9 +171,9 @@ TEST_F (EditorWindowTest, ContinuousDragSavesOnlyOnceStill)
     // The test ticks the window itself, so a loaded machine cannot stretch the drag: each tick
     // of a drag finds a new size, as the 24 Hz timer would while the corner moves.
     editor().stopTimer();
-    const auto now = [] { return juce::Time::getMillisecondCounterHiRes(); };
 
-    // Drag for a second, a step every 100 ms: nothing may be saved meanwhile.
+    // Drag for a second, a step every 100 ms (the drag's own time; a slow machine only stretches
+    // it, and every tick still finds a new size): nothing may be saved meanwhile.
     int width = 884;
     double lastChangeTick = 0.0;
     for (int step = 0; step < 10; ++step)
@@ -233,7 +239,7 @@ TEST_F (EditorWindowTest, TimerRefreshesOnlyWhileShowing)
     EXPECT_EQ (editor().getTimerInterval(), 1000 / 24);
 
     processor().loudnessImpactDb.store (4.0f);
-    runMessageLoop (200);
+    EXPECT_TRUE (waitForEditorTimerTicks (2));
     EXPECT_FLOAT_EQ (content().smoothedImpact, 0.0f);
 
     showOnDesktop();
@@ -246,7 +252,7 @@ TEST_F (EditorWindowTest, MotionClockFreezesRunsAndPauses)
 
     editor().freezeMotionTime (2.5);
     EXPECT_DOUBLE_EQ (content().motionTime, 2.5);
-    runMessageLoop (200);
+    EXPECT_TRUE (waitForEditorTimerTicks (2));
     EXPECT_DOUBLE_EQ (content().motionTime, 2.5);
 
     // Released, it runs on from where it stood (tape motion is on by default).
@@ -275,13 +281,19 @@ TEST_F (EditorWindowTest, MotionClockNeverJumpsMoreThanATenthOfASecond)
     editor().stopTimer();
     const double start = editor().getMotionClock();
 
-    juce::Thread::sleep (400);
+    juce::Thread::sleep (400); // a frame far longer than a tenth of a second
+    const double longFrameEnd = now();
     editor().timerCallback();
     EXPECT_NEAR (editor().getMotionClock() - start, 0.1, 1e-9);
     EXPECT_DOUBLE_EQ (content().motionTime, editor().getMotionClock());
 
+    // The next frame runs from the end of that one: the clock moves on by no more than the time
+    // between the two ticks, not by another long frame.
+    const double clockBefore = editor().getMotionClock();
     editor().timerCallback();
-    EXPECT_LT (editor().getMotionClock() - start, 0.12);
+    const double betweenTicks = 0.001 * (now() - longFrameEnd);
+    EXPECT_GE (editor().getMotionClock(), clockBefore);
+    EXPECT_LE (editor().getMotionClock() - clockBefore, std::min (betweenTicks, 0.1) + 1e-9);
 }
 
 TEST_F (EditorWindowTest, ViewAndHistoryHooks)
@@ -312,14 +324,14 @@ TEST_F (EditorWindowTest, LateAnswersFindThePanelGoneAndDoNothing)
 {
     juce::Component::SafePointer<OxilAudioProcessorEditor::Content> panel (&content());
     showOnDesktop();
-    runMessageLoop (100);
+    EXPECT_TRUE (waitForEditorTimerTicks (1)); // the shown panel has run
     closeEditor();
     ASSERT_EQ (panel.getComponent(), nullptr);
 
     // A menu choice arriving after the window closed: no resize, no settings written, no crash.
     OxilAudioProcessorEditor::Content::handleInterfaceMenuResult (panel, 106);
     OxilAudioProcessorEditor::Content::handlePresetMenuResult (panel, 3, {});
-    runMessageLoop (100);
+    EXPECT_TRUE (runPostedMessages()); // anything the answers set off has happened
 
     EXPECT_EQ (savedSize(), -1.0);
     EXPECT_FLOAT_EQ (processor().getUiSettings().uiSize, 0.85f);

@@ -266,7 +266,7 @@ TEST_F (ShownCardTest, TypedValuesGoThroughTheValueBoxToTheParameter)
         // The box opens with its text selected: typing replaces it.
         EXPECT_TRUE (typeText (c.typed));
         EXPECT_TRUE (pressKey (juce::KeyPress (juce::KeyPress::returnKey)));
-        ASSERT_TRUE (runMessageLoopUntil ([&] { return box.getCurrentTextEditor() == nullptr; }, 3000))
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return box.getCurrentTextEditor() == nullptr; }))
             << "the box takes its Return from the message loop";
 
         EXPECT_NEAR (rawValue (c.id), c.expected, 0.006f);

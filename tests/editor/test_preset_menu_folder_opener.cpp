@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
+#include <set>
 #include <string>
 
 namespace
@@ -36,6 +40,31 @@ protected:
     }
 
     juce::File record() const { return root.getChildFile ("arguments.txt"); }
+
+    // The processes this one has started that are still there, running or finished but not yet
+    // reaped: a browser launcher started by an opener is among them from the moment it starts.
+    static std::set<int> childProcesses()
+    {
+        std::set<int> children;
+        const auto self = (int) getpid();
+
+        for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+        {
+            const auto pid = entry.getFile().getFileName().getIntValue();
+            std::ifstream stat (entry.getFile().getChildFile ("stat").getFullPathName().toStdString());
+            std::string line;
+
+            if (pid <= 0 || ! std::getline (stat, line))
+                continue;
+
+            // "pid (name) state ppid ...": the name may hold spaces and brackets of its own.
+            const auto fields = juce::StringArray::fromTokens (juce::String (line).fromLastOccurrenceOf (")", false, false).trim(), " ", "");
+            if (fields.size() > 1 && fields[1].getIntValue() == self)
+                children.insert (pid);
+        }
+
+        return children;
+    }
 
     // The recorded lines, once the stand-in has finished (empty after 10 s).
     juce::StringArray recordedArguments() const
@@ -75,12 +104,21 @@ TEST_F (FolderOpenerTest, FolderPathReachesTheBrowserAsOneArgument)
 TEST_F (FolderOpenerTest, OnlyAnExistingFolderIsOpened)
 {
     auto open = makeFileBrowserOpener();
-
-    EXPECT_FALSE (open (root.getChildFile ("missing")));
     const auto file = root.getChildFile ("file.txt");
     ASSERT_TRUE (file.replaceWithText ("x"));
+    const auto childrenBefore = childProcesses();
+
+    EXPECT_FALSE (open (root.getChildFile ("missing")));
     EXPECT_FALSE (open (file));
 
-    juce::Thread::sleep (200);
+    // No launcher was started, so none can have run or run later.
+    EXPECT_EQ (childProcesses(), childrenBefore);
     EXPECT_FALSE (record().exists());
+
+    // A folder is opened, and its launcher is seen the same way.
+    EXPECT_TRUE (open (root));
+    EXPECT_NE (childProcesses(), childrenBefore);
+    const auto arguments = recordedArguments();
+    ASSERT_EQ (arguments.size(), 2);
+    EXPECT_EQ (arguments[1], root.getFullPathName());
 }

@@ -1,3 +1,4 @@
+#include "MessageLoop.h"
 #include "Palette.h"
 #include "PluginProcessor.h"
 #include "PresetNameDialog.h"
@@ -10,11 +11,6 @@
 
 namespace
 {
-void runMessages (int milliseconds = 150)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
 class PresetNameDialogTest : public ProcessorFixture
 {
 protected:
@@ -140,7 +136,9 @@ TEST_F (PresetNameDialogTest, ReturnSavesAndEscapeCancels)
 
         dialog->getTextEditor (presetNameEditorName)->setText ("My Lead");
         EXPECT_TRUE (static_cast<juce::Component*> (dialog)->keyPressed (juce::KeyPress (c.key)));
-        runMessages();
+        // The key clicks its button a moment later, and the answer comes after that.
+        EXPECT_TRUE (MessageLoop::runUntil ([&] { return ! scene.answers.empty(); })) << "no answer came";
+        EXPECT_TRUE (MessageLoop::runPosted());
 
         ASSERT_EQ (scene.answers.size(), 1u);
         EXPECT_EQ (scene.answers[0].first, c.result);
@@ -157,7 +155,7 @@ TEST_F (PresetNameDialogTest, AnswerAfterThePanelOrTheDialogIsGoneDoesNothing)
         PanelWithDialog scene;
         scene.dialog.get()->exitModalState (1);
         scene.panel.reset();
-        runMessages();
+        EXPECT_TRUE (MessageLoop::runPosted()); // the dismissal's answer is delivered
         EXPECT_TRUE (scene.answers.empty());
         EXPECT_EQ (scene.dialog.get(), nullptr);
     }
@@ -165,7 +163,7 @@ TEST_F (PresetNameDialogTest, AnswerAfterThePanelOrTheDialogIsGoneDoesNothing)
         // Deleted by someone else than its own dismissal.
         PanelWithDialog scene;
         delete scene.dialog.get();
-        runMessages();
+        EXPECT_TRUE (MessageLoop::runPosted()); // the dismissal's answer is delivered
         EXPECT_TRUE (scene.answers.empty());
     }
     {
@@ -175,7 +173,7 @@ TEST_F (PresetNameDialogTest, AnswerAfterThePanelOrTheDialogIsGoneDoesNothing)
         scene.dialog.close();
         EXPECT_EQ (dialog.getComponent(), nullptr);
         scene.panel.reset();
-        runMessages();
+        EXPECT_TRUE (MessageLoop::runPosted()); // the dismissal's answer is delivered
         EXPECT_TRUE (scene.answers.empty());
     }
     {
@@ -183,7 +181,7 @@ TEST_F (PresetNameDialogTest, AnswerAfterThePanelOrTheDialogIsGoneDoesNothing)
         juce::Component::SafePointer<juce::AlertWindow> dialog (scene->dialog.get());
         scene.reset();
         EXPECT_EQ (dialog.getComponent(), nullptr);
-        runMessages();
+        EXPECT_TRUE (MessageLoop::runPosted()); // the dismissal's answer is delivered
     }
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 }

@@ -26,6 +26,15 @@ protected:
     juce::Component::SafePointer<Content> panel() { return &content(); }
     juce::String presetText() { return content().presetButton.getButtonText(); }
 
+    static bool aMenuIsOpen() { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }
+
+    // Runs the message loop until the open name dialog has gone (it deletes itself once its answer
+    // has been handled).
+    bool waitForTheDialogToGo()
+    {
+        return runMessageLoopUntil ([this] { return content().presetNameDialog.get() == nullptr; });
+    }
+
     juce::File presetFile (const juce::String& name) const
     {
         return OxilAudioProcessor::getUserPresetFolder().getChildFile (name + ".oxilpreset");
@@ -55,18 +64,19 @@ TEST_F (PresetPanelTest, ButtonsOpenTheirMenus)
     {
         SCOPED_TRACE (button->getName());
         clickOn (*button);
-        runMessageLoop (100);
-        EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
-        runMessageLoop (100);
+        EXPECT_TRUE (runMessageLoopUntil (aMenuIsOpen)) << "the click opens a menu";
+        EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "the menu was already closed";
+        EXPECT_TRUE (runPostedMessages()); // the dismissal reaches the menu's answer
+        EXPECT_FALSE (aMenuIsOpen());
         EXPECT_EQ (presetText(), "Soft Focus");
     }
 
     // A menu still open when the editor closes goes without harm.
     clickOn (content().presetButton);
-    runMessageLoop (100);
+    EXPECT_TRUE (runMessageLoopUntil (aMenuIsOpen)) << "the click opens a menu";
     closeEditor();
     juce::PopupMenu::dismissAllActiveMenus();
-    runMessageLoop (100);
+    EXPECT_TRUE (runPostedMessages());
     EXPECT_EQ (processor().currentFactoryPreset.load(), 0);
 }
 
@@ -105,9 +115,8 @@ TEST_F (PresetPanelTest, SaveAsAsksForANameAndSavesIt)
 
     dialog->getTextEditor (presetNameEditorName)->setText ("My Lead");
     static_cast<juce::Component*> (dialog)->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    runMessageLoop (200);
-
-    EXPECT_EQ (content().presetNameDialog.get(), nullptr);
+    // The key clicks Save a moment later; the answer is handled, then the dialog goes.
+    EXPECT_TRUE (waitForTheDialogToGo());
     EXPECT_TRUE (presetFile ("My Lead").existsAsFile());
     EXPECT_EQ (presetText(), "My Lead");
 
@@ -116,8 +125,7 @@ TEST_F (PresetPanelTest, SaveAsAsksForANameAndSavesIt)
     ASSERT_NE (content().presetNameDialog.get(), nullptr);
     EXPECT_EQ (content().presetNameDialog.get()->getTextEditorContents (presetNameEditorName), "My Lead");
     static_cast<juce::Component*> (content().presetNameDialog.get())->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-    runMessageLoop (200);
-    EXPECT_EQ (content().presetNameDialog.get(), nullptr);
+    EXPECT_TRUE (waitForTheDialogToGo());
 }
 
 TEST_F (PresetPanelTest, LateMenuAnswersFindThePanelGoneAndDoNothing)
@@ -132,7 +140,7 @@ TEST_F (PresetPanelTest, LateMenuAnswersFindThePanelGoneAndDoNothing)
                           PresetMenuIds::deleteActive, PresetMenuIds::showFolder })
         Content::handlePresetMenuResult (gone, id, snapshot);
 
-    runMessageLoop (100);
+    EXPECT_TRUE (runPostedMessages()); // anything the answers set off has happened
     EXPECT_TRUE (processor().userPresetActive);
     EXPECT_EQ (processor().getCurrentPresetName(), "Lead");
     EXPECT_TRUE (presetFile ("Lead").existsAsFile());
@@ -150,7 +158,7 @@ TEST_F (PresetPanelTest, LateDialogAnswersFindThePanelGoneAndDoNothing)
     dialog->getTextEditor (presetNameEditorName)->setText ("Too Late");
     dialog->exitModalState (1);
     closeEditor();
-    runMessageLoop (200);
+    EXPECT_TRUE (runPostedMessages()); // the answer is delivered, to a panel that has gone
     EXPECT_FALSE (presetFile ("Too Late").exists());
 
     // Still open when the editor closes: the dialog goes with the panel.
@@ -161,7 +169,7 @@ TEST_F (PresetPanelTest, LateDialogAnswersFindThePanelGoneAndDoNothing)
     open->getTextEditor (presetNameEditorName)->setText ("Orphan");
     closeEditor();
     EXPECT_EQ (open.getComponent(), nullptr);
-    runMessageLoop (200);
+    EXPECT_TRUE (runPostedMessages());
     EXPECT_FALSE (presetFile ("Orphan").exists());
 
     Content::handlePresetNameResult (nullptr, 1, "Nobody");

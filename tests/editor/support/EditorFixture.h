@@ -20,16 +20,20 @@ protected:
     Content& content() { return editor().getContent(); }
 
     // Puts the editor in a window on the desktop (needs a display: run under Xvfb), so that it
-    // shows and its timer refreshes the panel.
+    // shows and its timer refreshes the panel. Returns once the window is on the screen and holds
+    // the display's keyboard focus, with no control of the panel focused yet.
     void showOnDesktop();
     void closeEditor();
 
-    // Runs the message loop for a while, so timers and asynchronous calls happen.
+    // The turns of the message loop of MessageLoop.h.
     static void runMessageLoop (int milliseconds);
-
-    // Runs the message loop until the condition holds (true) or the time runs out (false). On a
-    // busy machine timer ticks come late, so tests wait for what they expect rather than a time.
     static bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs = 10000);
+    static bool runPostedMessages (int timeoutMs = 10000);
+
+    // Runs the message loop until the editor's timer has ticked as many more times (while the
+    // window is hidden too, when a tick does nothing): ticks seen, not a time in which some should
+    // have come.
+    bool waitForEditorTimerTicks (int count, int timeoutMs = 10000);
 
     // Clicks the middle of a component through the editor's window (shown on the desktop first).
     void clickOn (juce::Component& component);
@@ -61,7 +65,10 @@ protected:
 
 private:
     juce::ComponentPeer& shownPeer();
+    void sendClick (juce::Component& component, const std::vector<juce::Point<float>>& points,
+                    juce::ModifierKeys held, juce::int64 firstEventTime);
 
     std::unique_ptr<OxilAudioProcessorEditor> ownedEditor;
+    int timerTicks = 0;
     juce::int64 lastEventTime = 0;
 };
