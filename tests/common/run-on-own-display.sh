@@ -54,11 +54,17 @@ server=$!
 
 # The read ends with the display number once the server is up, or empty when it exits first.
 display=""
+SECONDS=0
 read -r -t "$startTimeoutSeconds" display < "$work/ready"
 
 if ! [[ "$display" =~ ^[0-9]+$ ]]; then
+    if [ "$SECONDS" -ge "$startTimeoutSeconds" ]; then
+        why="Xvfb gave no display within ${startTimeoutSeconds} s"
+    else
+        why="Xvfb stopped before it gave a display"
+    fi
     log="$(cat "$work/server.log" 2> /dev/null)"
-    fail "Xvfb gave no display within ${startTimeoutSeconds} s${log:+; it said:
+    fail "$why${log:+; it said:
 $log}"
 fi
 
