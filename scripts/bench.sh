@@ -13,7 +13,14 @@ case "${1:-}" in
     engine|editor|all) which="$1"; shift ;;
 esac
 
-oxil_install_packages "${OXIL_BUILD_PACKAGES[@]}"
+# The editor benchmark paints into images, but JUCE still opens an X display: it gets an X
+# server of its own (tests/common/run-on-own-display.sh), not the desktop or ":0.0".
+onOwnDisplay="$root/tests/common/run-on-own-display.sh"
+if [ "$which" = "engine" ]; then
+    oxil_install_packages "${OXIL_BUILD_PACKAGES[@]}"
+else
+    oxil_install_packages "${OXIL_BUILD_PACKAGES[@]}" xvfb
+fi
 
 build="$root/build/bench"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DOXIL_BENCH=ON
@@ -21,9 +28,9 @@ cmake --build "$build" --target oxil_bench oxil_editor_bench -j "$(oxil_jobs)"
 
 case "$which" in
     engine) "$build/bench/oxil_bench" "$@" ;;
-    editor) "$build/bench/oxil_editor_bench" "$@" ;;
+    editor) "$onOwnDisplay" "$build/bench/oxil_editor_bench" "$@" ;;
     all)
         "$build/bench/oxil_bench" "$@"
-        "$build/bench/oxil_editor_bench" "$@"
+        "$onOwnDisplay" "$build/bench/oxil_editor_bench" "$@"
         ;;
 esac

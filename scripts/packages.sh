@@ -16,7 +16,7 @@ OXIL_BUILD_PACKAGES=(
 OXIL_TEST_PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libtsan2
-    xvfb xauth procps
+    xvfb procps
     fonts-liberation
 )
 

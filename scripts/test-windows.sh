@@ -53,9 +53,9 @@ trap 'wineserver -k 2> /dev/null; wineserver -w 2> /dev/null || true' EXIT
 # One Wine server for the whole run, so the test programs that start side by side find
 # the prefix's services running. The prefix is made on the display the tests use, so
 # Wine has registered that display's adapter (JUCE's windows need DXGI) before any test
-# starts. Xvfb runs no window manager: Wine need not wait for one to take or release
-# windows.
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+# starts. The run has an X server of its own (an Xvfb that picks a free display itself);
+# it runs no window manager: Wine need not wait for one to take or release windows.
+"$root/tests/common/run-on-own-display.sh" bash -c '
     set -e
     wineserver -p
     if ! wine wineboot --init > "$WINEPREFIX.boot.log" 2>&1; then

@@ -15,8 +15,10 @@ cmake --build "$build" -j "$(oxil_jobs)"
 export ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
 
-# Every test that opens a window starts an X server of its own (tests/common/run-on-own-display.sh,
-# set up by CMakeLists.txt), so ctest needs no display here.
+# Every test that opens a window starts an X server of its own (tests/common/run-on-own-display.sh)
+# and every other test runs with none it can reach (tests/common/run-without-display.sh), as
+# CMakeLists.txt sets up, so ctest needs no display here. What runs outside ctest below does the
+# same.
 cd "$build"
 ctest --output-on-failure -j "$(oxil_jobs)"
 
@@ -37,10 +39,10 @@ TSAN_OPTIONS="second_deadlock_stack=1:suppressions=\"$root/tests/e2e/tsan.supp\"
 
 # One short pass of each benchmark proves it runs; their figures are not judged here.
 if [ -x "$build/bench/oxil_bench" ]; then
-    "$build/bench/oxil_bench" --quick
+    "$root/tests/common/run-without-display.sh" "$build/bench/oxil_bench" --quick
 fi
 if [ -x "$build/bench/oxil_editor_bench" ]; then
-    "$build/bench/oxil_editor_bench" --quick
+    "$root/tests/common/run-on-own-display.sh" "$build/bench/oxil_editor_bench" --quick
 fi
 
 # The 64-bit Windows build: engine and end-to-end tests cross-built and run under Wine.

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The runner that leaves a test program no X server: JUCE finds no screen under it and no client
+# reaches a server, neither the one at the display the program was given nor one on ":0", which
+# JUCE opens when DISPLAY is unset. The program's arguments and exit status come through.
+#
+#   test-run-without-display.sh DISPLAY_PROBE
+set -u
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+ownDisplay="$here/run-on-own-display.sh"
+noDisplay="$here/run-without-display.sh"
+probe="$1"
+failures=0
+
+check() {
+    if [ "$1" -ne 0 ]; then
+        echo "FAILED: $2" >&2
+        failures=$((failures + 1))
+    fi
+}
+
+# On a server of its own the probe finds the screen; under the runner it finds none, though the
+# server is still listening where DISPLAY pointed.
+output="$("$ownDisplay" "$probe" 2>&1)"
+[ "$output" = "screens: 1" ]; check $? "the probe finds the screen of its own server, it said: '$output'"
+output="$("$ownDisplay" "$noDisplay" "$probe" 2>&1)"
+[ "$output" = "screens: 0" ]; check $? "no screen under the runner with a server at hand, it said: '$output'"
+
+# A server on ":0" that logs every client, in namespaces of the test's own (a private /tmp for
+# its socket and lock file, a private network for its abstract socket), so that no other server
+# on ":0" is touched. Without DISPLAY the probe lands on it; under the runner nothing connects.
+fallback="$(unshare --user --map-root-user --mount --net --fork bash -c '
+    probe="$1"; noDisplay="$2"
+    mount -t tmpfs tmpfs /tmp || exit 1
+    mkfifo /tmp/ready || exit 1
+    Xvfb :0 -displayfd 3 -nolisten tcp -audit 2 3> /tmp/ready > /tmp/server.log 2>&1 < /dev/null &
+    server=$!
+    read -r -t 30 display < /tmp/ready
+    if [ "$display" != "0" ]; then
+        echo "no server on :0: $(cat /tmp/server.log)"
+        exit 1
+    fi
+    clients() { grep -c "client [0-9]* connected" /tmp/server.log; }
+    echo "without DISPLAY: $(env -u DISPLAY "$probe" 2>&1), clients: $(clients)"
+    echo "under the runner: $(env -u DISPLAY "$noDisplay" "$probe" 2>&1), clients: $(clients)"
+    kill "$server"
+    wait "$server"
+    exit 0
+' fallback "$probe" "$noDisplay" 2>&1)"
+status=$?
+[ "$status" -eq 0 ]; check $? "a private server on :0 for the test (unshare exited $status): $fallback"
+[[ "$fallback" == *"without DISPLAY: screens: 1, clients: 1"* ]]
+check $? "without DISPLAY the probe reaches :0, as JUCE falls back to it: $fallback"
+[[ "$fallback" == *"under the runner: screens: 0, clients: 1"* ]]
+check $? "under the runner nothing connects to :0: $fallback"
+
+# Arguments and the exit status come through.
+"$noDisplay" sh -c 'exit "$0"' 7
+status=$?
+[ "$status" -eq 7 ]; check $? "the program's exit status (7) comes through, got $status"
+
+exit "$failures"
