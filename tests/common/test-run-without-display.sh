@@ -25,27 +25,29 @@ output="$("$ownDisplay" "$probe" 2>&1)"
 output="$("$ownDisplay" "$noDisplay" "$probe" 2>&1)"
 [ "$output" = "screens: 0" ]; check $? "no screen under the runner with a server at hand, it said: '$output'"
 
-# A server on ":0" that logs every client, in namespaces of the test's own (a private /tmp for
-# its socket and lock file, a private network for its abstract socket), so that no other server
-# on ":0" is touched. Without DISPLAY the probe lands on it; under the runner nothing connects.
+# A server on ":0" that logs every client, in namespaces of the test's own (a private socket
+# folder, a private network for the abstract socket, no lock file), so that no other server on
+# ":0" is touched. Without DISPLAY the probe lands on it; under the runner nothing connects.
+work="$(mktemp -d "${TMPDIR:-/tmp}/oxil-no-display-test.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
 fallback="$(unshare --user --map-root-user --mount --net --fork bash -c '
-    probe="$1"; noDisplay="$2"
-    mount -t tmpfs tmpfs /tmp || exit 1
-    mkfifo /tmp/ready || exit 1
-    Xvfb :0 -displayfd 3 -nolisten tcp -audit 2 3> /tmp/ready > /tmp/server.log 2>&1 < /dev/null &
+    probe="$1"; noDisplay="$2"; work="$3"
+    mkdir -p /tmp/.X11-unix && mount -t tmpfs tmpfs /tmp/.X11-unix || exit 1
+    mkfifo "$work/ready" || exit 1
+    Xvfb :0 -displayfd 3 -nolock -nolisten tcp -audit 2 3> "$work/ready" > "$work/server.log" 2>&1 < /dev/null &
     server=$!
-    read -r -t 30 display < /tmp/ready
+    read -r -t 30 display < "$work/ready"
     if [ "$display" != "0" ]; then
-        echo "no server on :0: $(cat /tmp/server.log)"
+        echo "no server on :0: $(cat "$work/server.log")"
         exit 1
     fi
-    clients() { grep -c "client [0-9]* connected" /tmp/server.log; }
+    clients() { grep -c "client [0-9]* connected" "$work/server.log"; }
     echo "without DISPLAY: $(env -u DISPLAY "$probe" 2>&1), clients: $(clients)"
     echo "under the runner: $(env -u DISPLAY "$noDisplay" "$probe" 2>&1), clients: $(clients)"
     kill "$server"
     wait "$server"
     exit 0
-' fallback "$probe" "$noDisplay" 2>&1)"
+' fallback "$probe" "$noDisplay" "$work" 2>&1)"
 status=$?
 [ "$status" -eq 0 ]; check $? "a private server on :0 for the test (unshare exited $status): $fallback"
 [[ "$fallback" == *"without DISPLAY: screens: 1, clients: 1"* ]]
