@@ -42,16 +42,17 @@ oxil_install_packages() {
     if [ ${#missing[@]} -eq 0 ]; then
         return 0
     fi
-    local sudo=""
+    # sudo starts its command with a reset environment: the setting goes through env, after it.
+    local apt=(env DEBIAN_FRONTEND=noninteractive apt-get)
     if [ "$(id -u)" -ne 0 ]; then
-        sudo="sudo"
+        apt=(sudo "${apt[@]}")
     fi
     echo "Installing: ${missing[*]}"
     if [ -z "${OXIL_APT_UPDATED:-}" ]; then
-        $sudo apt-get update -q
+        "${apt[@]}" update -q
         export OXIL_APT_UPDATED=1
     fi
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+    "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"
 }
 
 # Parallel compile jobs: one per core, but no more than memory allows (a JUCE module

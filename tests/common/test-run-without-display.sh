@@ -28,36 +28,51 @@ output="$("$ownDisplay" "$noDisplay" "$probe" 2>&1)"
 # A server on ":0" that logs every client, in namespaces of the test's own (a private socket
 # folder, a private network for the abstract socket, no lock file), so that no other server on
 # ":0" is touched. Without DISPLAY the probe lands on it; under the runner nothing connects.
+# Where the machine refuses such namespaces (a container; unprivileged user namespaces
+# restricted or user.max_user_namespaces = 0) this check is skipped, with the reason, and never
+# moved onto the machine's real ":0"; the other checks still run.
 work="$(mktemp -d "${TMPDIR:-/tmp}/oxil-no-display-test.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
-fallback="$(unshare --user --map-root-user --mount --net --fork bash -c '
-    probe="$1"; noDisplay="$2"; work="$3"
-    mkdir -p /tmp/.X11-unix && mount -t tmpfs tmpfs /tmp/.X11-unix || exit 1
-    mkfifo "$work/ready" || exit 1
-    Xvfb :0 -displayfd 3 -nolock -nolisten tcp -audit 2 3> "$work/ready" > "$work/server.log" 2>&1 < /dev/null &
-    server=$!
-    read -r -t 30 display < "$work/ready"
-    if [ "$display" != "0" ]; then
-        echo "no server on :0: $(cat "$work/server.log")"
-        exit 1
-    fi
-    clients() { grep -c "client [0-9]* connected" "$work/server.log"; }
-    echo "without DISPLAY: $(env -u DISPLAY "$probe" 2>&1), clients: $(clients)"
-    echo "under the runner: $(env -u DISPLAY "$noDisplay" "$probe" 2>&1), clients: $(clients)"
-    kill "$server"
-    wait "$server"
-    exit 0
-' fallback "$probe" "$noDisplay" "$work" 2>&1)"
-status=$?
-[ "$status" -eq 0 ]; check $? "a private server on :0 for the test (unshare exited $status): $fallback"
-[[ "$fallback" == *"without DISPLAY: screens: 1, clients: 1"* ]]
-check $? "without DISPLAY the probe reaches :0, as JUCE falls back to it: $fallback"
-[[ "$fallback" == *"under the runner: screens: 0, clients: 1"* ]]
-check $? "under the runner nothing connects to :0: $fallback"
+skipped=""
+if ! refusal="$(unshare --user --map-root-user --mount --net --fork sh -c 'mount -t tmpfs tmpfs "$0"' "$work" 2>&1)"; then
+    skipped="the check that nothing reaches \":0\" needs namespaces of its own, which this machine refuses (unshare --user --map-root-user --mount --net: ${refusal:-failed})"
+else
+    fallback="$(unshare --user --map-root-user --mount --net --fork bash -c '
+        probe="$1"; noDisplay="$2"; work="$3"
+        mkdir -p /tmp/.X11-unix && mount -t tmpfs tmpfs /tmp/.X11-unix || exit 1
+        mkfifo "$work/ready" || exit 1
+        Xvfb :0 -displayfd 3 -nolock -nolisten tcp -audit 2 3> "$work/ready" > "$work/server.log" 2>&1 < /dev/null &
+        server=$!
+        read -r -t 30 display < "$work/ready"
+        if [ "$display" != "0" ]; then
+            echo "no server on :0: $(cat "$work/server.log")"
+            exit 1
+        fi
+        clients() { grep -c "client [0-9]* connected" "$work/server.log"; }
+        echo "without DISPLAY: $(env -u DISPLAY "$probe" 2>&1), clients: $(clients)"
+        echo "under the runner: $(env -u DISPLAY "$noDisplay" "$probe" 2>&1), clients: $(clients)"
+        kill "$server"
+        wait "$server"
+        exit 0
+    ' fallback "$probe" "$noDisplay" "$work" 2>&1)"
+    status=$?
+    [ "$status" -eq 0 ]; check $? "a private server on :0 for the test (unshare exited $status): $fallback"
+    [[ "$fallback" == *"without DISPLAY: screens: 1, clients: 1"* ]]
+    check $? "without DISPLAY the probe reaches :0, as JUCE falls back to it: $fallback"
+    [[ "$fallback" == *"under the runner: screens: 0, clients: 1"* ]]
+    check $? "under the runner nothing connects to :0: $fallback"
+fi
 
 # Arguments and the exit status come through.
 "$noDisplay" sh -c 'exit "$0"' 7
 status=$?
 [ "$status" -eq 7 ]; check $? "the program's exit status (7) comes through, got $status"
 
-exit "$failures"
+if [ "$failures" -ne 0 ]; then
+    exit "$failures"
+fi
+if [ -n "$skipped" ]; then
+    echo "SKIPPED: $skipped"
+    exit 77
+fi
+exit 0
