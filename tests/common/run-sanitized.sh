@@ -47,8 +47,8 @@ explain() {
     cat >&2 << EOF
 Sanitized programs cannot run on this machine as it is set up.
   The kernel randomises memory mappings with vm.mmap_rnd_bits = $(randomBits). The AddressSanitizer
-  and ThreadSanitizer of this compiler${compiler:+ (g++ $compiler)} allow for at most $sanitizerRandomBits: under more, every
-  sanitized program crashes as it starts. They do run with address randomisation switched off
+  and ThreadSanitizer of this compiler${compiler:+ (g++ $compiler)} allow for at most $sanitizerRandomBits: under more,
+  sanitized programs crash as they start. They do run with address randomisation switched off
   for the program, but this machine refuses that (as a container does by default):
     $refusal
   Fix, on the host: sudo sysctl vm.mmap_rnd_bits=$sanitizerRandomBits

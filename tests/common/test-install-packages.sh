@@ -6,14 +6,7 @@
 set -u
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
-failures=0
-
-check() {
-    if [ "$1" -ne 0 ]; then
-        echo "FAILED: $2" >&2
-        failures=$((failures + 1))
-    fi
-}
+source "$here/checks.sh"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/oxil-packages-test.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
@@ -52,4 +45,4 @@ done
 ! grep -q "^sudo" "$work/log-0"; check $? "root needs no sudo: $(cat "$work/log-0")"
 [ "$(grep -c "^sudo" "$work/log-1000")" -eq 3 ]; check $? "a user goes through sudo: $(cat "$work/log-1000")"
 
-exit "$failures"
+finish

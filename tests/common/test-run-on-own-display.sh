@@ -3,18 +3,11 @@
 # of its own, its exit status comes through, the server is gone afterwards, and a server that
 # cannot start fails the test with a message instead of skipping it.
 set -u
-launcher="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/run-on-own-display.sh"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/checks.sh"
+launcher="$here/run-on-own-display.sh"
 work="$(mktemp -d "${TMPDIR:-/tmp}/oxil-display-test.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-check() {
-    if [ "$1" -ne 0 ]; then
-        echo "FAILED: $2" >&2
-        failures=$((failures + 1))
-    fi
-}
-
 # Two programs started together get two servers, each on a display of its own, and each
 # program's exit status comes back.
 "$launcher" sh -c 'echo "$DISPLAY" > "$0"; pgrep -P "$PPID" -x Xvfb > "$0.server"; exit 7' "$work/a" &
@@ -44,4 +37,4 @@ status=$?
 [ "$status" -ne 0 ]; check $? "a server that cannot start fails the test"
 [[ "$output" == *"cannot start an X server"*"no screens found"* ]]; check $? "the failure says why: '$output'"
 
-exit "$failures"
+finish

@@ -7,30 +7,11 @@
 #   test-run-sanitized.sh AS_IN_CONTAINER
 set -u
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/checks.sh"
 root="$(cd "$here/../.." && pwd)"
 runner="$here/run-sanitized.sh"
 asInContainer="$1"
 arch="$(uname -m)"
-failures=0
-
-finish() {
-    if [ "$failures" -ne 0 ]; then
-        exit "$failures"
-    fi
-    if [ "${#skipped[@]}" -ne 0 ]; then
-        printf 'SKIPPED: %s\n' "${skipped[@]}"
-        exit 77
-    fi
-    exit 0
-}
-
-check() {
-    if [ "$1" -ne 0 ]; then
-        echo "FAILED: $2" >&2
-        failures=$((failures + 1))
-    fi
-}
-
 work="$(mktemp -d "${TMPDIR:-/tmp}/oxil-sanitized-test.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 echo 28 > "$work/bits-28"
@@ -39,8 +20,6 @@ echo 32 > "$work/bits-32"
 randomisationOff() { [[ "$1" =~ ^[0-9a-f]{8}$ ]] && (( 0x$1 & 0x0040000 )); }
 
 # Checks that need what this machine refuses are skipped, with the reason; the others still run.
-skipped=()
-
 # Allowed: the program runs with randomisation off, whatever the kernel's setting. The runner is
 # started with randomisation on (plain setarch), so it is the one that switches it off.
 if refusal="$(setarch "$arch" -R true 2>&1)"; then
@@ -51,14 +30,14 @@ if refusal="$(setarch "$arch" -R true 2>&1)"; then
         check $? "at $bits bits sanitized programs can run here, it said: $(cat "$work/said")"
     done
 else
-    skipped+=("the runner switching randomisation off: this machine refuses it ($refusal)")
+    skip "the runner switching randomisation off: this machine refuses it ($refusal)"
 fi
 "$runner" sh -c 'exit "$0"' 7
 status=$?
 [ "$status" -eq 7 ]; check $? "the program's exit status (7) comes through, got $status"
 
 if ! refusal="$("$asInContainer" true 2>&1)"; then
-    skipped+=("a machine that refuses it too: the stand-in container cannot start here ($refusal)")
+    skip "a machine that refuses it too: the stand-in container cannot start here ($refusal)"
     finish
 fi
 

@@ -6,18 +6,10 @@
 #   test-run-without-display.sh DISPLAY_PROBE
 set -u
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/checks.sh"
 ownDisplay="$here/run-on-own-display.sh"
 noDisplay="$here/run-without-display.sh"
 probe="$1"
-failures=0
-
-check() {
-    if [ "$1" -ne 0 ]; then
-        echo "FAILED: $2" >&2
-        failures=$((failures + 1))
-    fi
-}
-
 # On a server of its own the probe finds the screen; under the runner it finds none, though the
 # server is still listening where DISPLAY pointed.
 output="$("$ownDisplay" "$probe" 2>&1)"
@@ -33,9 +25,8 @@ output="$("$ownDisplay" "$noDisplay" "$probe" 2>&1)"
 # moved onto the machine's real ":0"; the other checks still run.
 work="$(mktemp -d "${TMPDIR:-/tmp}/oxil-no-display-test.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
-skipped=""
 if ! refusal="$(unshare --user --map-root-user --mount --net --fork sh -c 'mount -t tmpfs tmpfs "$0"' "$work" 2>&1)"; then
-    skipped="the check that nothing reaches \":0\" needs namespaces of its own, which this machine refuses (unshare --user --map-root-user --mount --net: ${refusal:-failed})"
+    skip "the check that nothing reaches \":0\" needs namespaces of its own, which this machine refuses (unshare --user --map-root-user --mount --net: ${refusal:-failed})"
 else
     fallback="$(unshare --user --map-root-user --mount --net --fork bash -c '
         probe="$1"; noDisplay="$2"; work="$3"
@@ -68,11 +59,4 @@ fi
 status=$?
 [ "$status" -eq 7 ]; check $? "the program's exit status (7) comes through, got $status"
 
-if [ "$failures" -ne 0 ]; then
-    exit "$failures"
-fi
-if [ -n "$skipped" ]; then
-    echo "SKIPPED: $skipped"
-    exit 77
-fi
-exit 0
+finish

@@ -1,0 +1,34 @@
+# What the launcher and script tests share: each check that fails is reported and counted, a
+# check that needs what this machine refuses is skipped with its reason, and the test ends with
+# the exit status ctest reads: the number of failures, or 77 (SKIP_RETURN_CODE) when nothing
+# failed but something was skipped.
+#
+#   source checks.sh
+#   [ "$got" = "$expected" ]; check $? "what was expected, and what came"
+#   skip "what was left out, and why"
+#   finish
+
+failures=0
+skipped=()
+
+check() {
+    if [ "$1" -ne 0 ]; then
+        echo "FAILED: $2" >&2
+        failures=$((failures + 1))
+    fi
+}
+
+skip() {
+    skipped+=("$1")
+}
+
+finish() {
+    if [ "$failures" -ne 0 ]; then
+        exit "$failures"
+    fi
+    if [ "${#skipped[@]}" -ne 0 ]; then
+        printf 'SKIPPED: %s\n' "${skipped[@]}"
+        exit 77
+    fi
+    exit 0
+}
