@@ -1,5 +1,6 @@
 // Runs a program refused what a default container refuses it: switching address randomisation
-// off (personality() with anything but the plain Linux personality or a query) and new
+// off (personality() with anything but a query or the few plain personalities a container
+// allows: Linux, 32-bit Linux, and either with the old kernel version in uname) and new
 // namespaces (unshare(), clone() with a namespace flag). Both are refused with EPERM, as the
 // default seccomp profile of Docker and Podman does; clone3() reports ENOSYS, as there, so the C
 // library falls back to clone(), whose flags can be checked.
@@ -16,6 +17,7 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sched.h>
+#include <sys/personality.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -35,7 +37,6 @@
 namespace
 {
 constexpr unsigned int queryPersonality = 0xffffffffu;
-constexpr unsigned int plainPersonality = 0u;
 constexpr unsigned int namespaceFlags = CLONE_NEWNS | CLONE_NEWCGROUP | CLONE_NEWUTS | CLONE_NEWIPC
                                         | CLONE_NEWUSER | CLONE_NEWPID | CLONE_NEWNET;
 
@@ -49,10 +50,13 @@ bool installFilter()
         BPF_STMT (BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
 
         BPF_STMT (BPF_LD | BPF_W | BPF_ABS, offsetof (seccomp_data, nr)),
-        BPF_JUMP (BPF_JMP | BPF_JEQ | BPF_K, __NR_personality, 0, 5),
+        BPF_JUMP (BPF_JMP | BPF_JEQ | BPF_K, __NR_personality, 0, 8),
         BPF_STMT (BPF_LD | BPF_W | BPF_ABS, offsetof (seccomp_data, args[0])),
-        BPF_JUMP (BPF_JMP | BPF_JEQ | BPF_K, queryPersonality, 1, 0),
-        BPF_JUMP (BPF_JMP | BPF_JEQ | BPF_K, plainPersonality, 0, 1),
+        BPF_JUMP (BPF_JMP | BPF_JEQ | BPF_K, queryPersonality, 4, 0),
+        BPF_JUMP (BPF_JMP | BPF_JEQ | BPF_K, PER_LINUX, 3, 0),
+        BPF_JUMP (BPF_JMP | BPF_JEQ | BPF_K, PER_LINUX32, 2, 0),
+        BPF_JUMP (BPF_JMP | BPF_JEQ | BPF_K, UNAME26, 1, 0),
+        BPF_JUMP (BPF_JMP | BPF_JEQ | BPF_K, PER_LINUX32 | UNAME26, 0, 1),
         BPF_STMT (BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         BPF_STMT (BPF_RET | BPF_K, refuse (EPERM)),
 
