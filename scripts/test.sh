@@ -47,6 +47,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
 # same.
 cd "$build"
 ctest --output-on-failure -j "$(oxil_jobs)"
+# ctest shows nothing of a skipped test's output: its reason is said here.
+grep -h "^SKIPPED: " "$build/Testing/Temporary/LastTest.log" 2> /dev/null || true
 
 # The host's threads against the plug-in's, under ThreadSanitizer: a tree of its own, in
 # which only the concurrency test and the bundle it loads are built. Any report fails the
