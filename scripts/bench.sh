@@ -22,8 +22,10 @@ else
     oxil_install_packages "${OXIL_BUILD_PACKAGES[@]}" xvfb
 fi
 
+oxil_use_juce
+
 build="$root/build/bench"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DOXIL_BENCH=ON
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DOXIL_BENCH=ON "${OXIL_JUCE_CMAKE_ARGS[@]}"
 cmake --build "$build" --target oxil_bench oxil_editor_bench -j "$(oxil_jobs)"
 
 case "$which" in

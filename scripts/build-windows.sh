@@ -6,6 +6,7 @@ source "$root/scripts/packages.sh"
 source "$root/scripts/windows-common.sh"
 
 oxil_install_packages "${OXIL_BUILD_PACKAGES[@]}" "${OXIL_WINDOWS_PACKAGES[@]}"
+oxil_use_juce
 oxil_windows_libraries
 
 build="$root/build/windows"

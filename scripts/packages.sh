@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Debian packages the project needs, and a helper that installs only the missing ones.
-# Sourced by setup.sh and test.sh.
+# Sourced by every script; it brings the JUCE the builds use (juce.sh).
 
 OXIL_BUILD_PACKAGES=(
     build-essential cmake pkg-config ccache
-    juce-modules-source
     libfreetype-dev libfontconfig1-dev libasound2-dev
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
     zlib1g-dev libpng-dev libjpeg-dev
@@ -42,17 +41,26 @@ oxil_install_packages() {
     if [ ${#missing[@]} -eq 0 ]; then
         return 0
     fi
-    # sudo starts its command with a reset environment: the setting goes through env, after it.
+    echo "Installing: ${missing[*]}"
+    oxil_apt_update
+    oxil_apt_get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Updates apt's package lists, once per run.
+oxil_apt_update() {
+    [ -n "${OXIL_APT_UPDATED:-}" ] && return 0
+    oxil_apt_get update -q
+    export OXIL_APT_UPDATED=1
+}
+
+# apt-get, non-interactive, through sudo when not root. sudo starts its command with a
+# reset environment: the setting goes through env, after it.
+oxil_apt_get() {
     local apt=(env DEBIAN_FRONTEND=noninteractive apt-get)
     if [ "$(id -u)" -ne 0 ]; then
         apt=(sudo "${apt[@]}")
     fi
-    echo "Installing: ${missing[*]}"
-    if [ -z "${OXIL_APT_UPDATED:-}" ]; then
-        "${apt[@]}" update -q
-        export OXIL_APT_UPDATED=1
-    fi
-    "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"
+    "${apt[@]}" "$@"
 }
 
 # Parallel compile jobs: one per core, but no more than memory allows (a JUCE module
@@ -70,3 +78,7 @@ oxil_jobs() {
     [ "$by_memory" -lt "$cores" ] && cores=$by_memory
     echo "$cores"
 }
+
+oxil_project="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$oxil_project/scripts/debian12.sh"
+source "$oxil_project/scripts/juce.sh"

@@ -11,6 +11,7 @@ source "$root/scripts/windows-common.sh"
 
 oxil_install_packages "${OXIL_BUILD_PACKAGES[@]}" "${OXIL_TEST_PACKAGES[@]}" \
                       "${OXIL_WINDOWS_PACKAGES[@]}" "${OXIL_WINDOWS_TEST_PACKAGES[@]}"
+oxil_use_juce
 oxil_windows_libraries
 
 build="$root/build/windows-test"

@@ -34,8 +34,10 @@ case "${OXIL_TEST_SANITIZERS:-on}" in
 esac
 
 oxil_install_packages "${OXIL_BUILD_PACKAGES[@]}" "${OXIL_TEST_PACKAGES[@]}"
+oxil_use_juce
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXIL_TESTS=ON -DOXIL_SANITIZE="$sanitize" -DOXIL_BENCH=ON
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXIL_TESTS=ON -DOXIL_SANITIZE="$sanitize" -DOXIL_BENCH=ON \
+    "${OXIL_JUCE_CMAKE_ARGS[@]}"
 cmake --build "$build" -j "$(oxil_jobs)"
 
 export ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}"
@@ -56,7 +58,7 @@ grep -h "^SKIPPED: " "$build/Testing/Temporary/LastTest.log" 2> /dev/null || tru
 # itself that the test meets.
 if [ "$sanitize" = ON ]; then
     tsan="$root/build/tsan"
-    cmake -S "$root" -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXIL_TESTS=ON -DOXIL_TSAN=ON
+    cmake -S "$root" -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXIL_TESTS=ON -DOXIL_TSAN=ON "${OXIL_JUCE_CMAKE_ARGS[@]}"
     cmake --build "$tsan" --target e2e_test_vst3_concurrency -j "$(oxil_jobs)"
     TSAN_OPTIONS="second_deadlock_stack=1:suppressions=\"$root/tests/e2e/tsan.supp\":${TSAN_OPTIONS:-}" \
         "$root/tests/common/run-on-own-display.sh" "${sanitizedRun[@]}" "$tsan/e2e_test_vst3_concurrency"

@@ -5,9 +5,9 @@
 # Debian's JUCE is built against the system's zlib, libpng and libjpeg instead of the
 # copies JUCE bundles, and Debian ships MinGW-w64 builds of zlib only. libpng and
 # libjpeg are therefore built here from Debian's own source packages, into a prefix
-# inside the build tree. The sources are fetched with apt-get through a private source
-# list made from this machine's Debian mirrors, with private lists and cache folders,
-# so neither root nor any change to the system's apt configuration is needed.
+# inside the build tree. The sources are always Debian 12's, whatever Debian builds, so
+# the bundle's inputs are the same on every release; they are fetched through the private
+# apt configuration of debian12.sh (no root, no change to the system's apt configuration).
 
 # JUCE's juce_core uses __DATE__ and __TIME__ (for a compilation date we never read),
 # which would keep ccache from ever reusing that largest module's object.
@@ -17,50 +17,17 @@ oxil_windows_libs="$root/build/windows-libs"
 oxil_windows_prefix="$oxil_windows_libs/prefix"
 oxil_windows_toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 
-# One deb-src line per Debian suite and component this machine installs from.
-oxil_debian_source_lines() {
-    local keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-    local options=""
-    [ -r "$keyring" ] && options="[signed-by=$keyring] "
-    apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Origin: Debian' 'Identifier: Packages' \
-        | sort -u \
-        | while read -r uri release component; do
-            echo "deb-src ${options}${uri} ${release} ${component}"
-        done
-}
-
-# Makes a private apt configuration for Debian's source indexes and fetches them.
-oxil_apt_options=()
-oxil_update_debian_sources() {
-    local apt="$oxil_windows_libs/apt"
-    rm -rf "$apt"
-    mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/sources.list.d"
-    oxil_debian_source_lines > "$apt/sources.list"
-    if [ ! -s "$apt/sources.list" ]; then
-        echo "No Debian archive found in apt's configuration (run apt-get update once)." >&2
-        return 1
-    fi
-    oxil_apt_options=(
-        -o "Dir::Etc::SourceList=$apt/sources.list"
-        -o "Dir::Etc::SourceParts=$apt/sources.list.d"
-        -o "Dir::State::Lists=$apt/lists"
-        -o "Dir::Cache=$apt/cache"
-        -o "Debug::NoLocking=1"
-    )
-    apt-get "${oxil_apt_options[@]}" -q update
-}
-
 # Downloads and unpacks one Debian source package into FOLDER/PACKAGE: the newest
 # version whose files the mirror serves (a mirror may lag behind its own index).
 oxil_fetch_debian_source() {
     local folder="$1" package="$2" version
     local versions
-    versions=$(apt-cache "${oxil_apt_options[@]}" madison "$package" \
+    versions=$(apt-cache "${oxil_debian12_options[@]}" madison "$package" \
                    | awk -F'|' '$3 ~ /Sources/ { gsub (/ /, "", $2); if (! seen[$2]++) print $2 }')
     for version in $versions; do
         rm -rf "${folder:?}/$package"
         mkdir -p "$folder/$package"
-        if (cd "$folder/$package" && apt-get "${oxil_apt_options[@]}" -q source --download-only "$package=$version"); then
+        if (cd "$folder/$package" && apt-get "${oxil_debian12_options[@]}" -q source --download-only "$package=$version"); then
             local dsc
             dsc=$(echo "$folder/$package"/*.dsc)
             dpkg-source -x "$dsc" "$folder/$package/source" > "$folder/$package/unpack.log" 2>&1 \
@@ -97,7 +64,7 @@ oxil_windows_libraries() {
     echo "Building libpng and libjpeg for Windows from Debian's source packages"
     rm -rf "$oxil_windows_libs/src" "$oxil_windows_libs/build" "$oxil_windows_prefix"
     mkdir -p "$oxil_windows_libs/src" "$oxil_windows_libs/build"
-    oxil_update_debian_sources
+    oxil_debian12_update || { echo "Could not fetch Debian 12's source lists from $(oxil_debian12_mirrors)" >&2; return 1; }
     oxil_fetch_debian_source "$oxil_windows_libs/src" libpng1.6
     oxil_fetch_debian_source "$oxil_windows_libs/src" libjpeg-turbo
 
@@ -120,5 +87,6 @@ oxil_configure_windows() {
         -DCMAKE_TOOLCHAIN_FILE="$oxil_windows_toolchain" \
         -DOXIL_WINDOWS_PREFIX="$oxil_windows_prefix" \
         -DCMAKE_BUILD_TYPE=Release \
+        "${OXIL_JUCE_CMAKE_ARGS[@]}" \
         "$@"
 }
