@@ -7,7 +7,7 @@
 #   scripts/test-debian13.sh                         runs scripts/test.sh
 #   scripts/test-debian13.sh scripts/setup.sh        any command, run from the clone
 #
-# The root lives in build/debian13/root; with its builds it takes 10 to 30 GB. Downloaded
+# The root lives in build/debian13/root.PID; with its builds it takes 10 to 30 GB. Downloaded
 # packages are kept outside it, in OXIL_DEBIAN13_CACHE (default ~/.cache/oxil/debian13),
 # so a second run fetches less. OXIL_DEBIAN_MIRROR names another Debian mirror.
 #
@@ -31,34 +31,49 @@ oxil_install_packages debootstrap debian-archive-keyring git mount util-linux
 mirror="${OXIL_DEBIAN_MIRROR:-http://deb.debian.org/debian}"
 security_mirror="${OXIL_DEBIAN_SECURITY_MIRROR:-http://deb.debian.org/debian-security}"
 work="$project/build/debian13"
-target="$work/root"
+target="$work/root.$$"
 cache="${OXIL_DEBIAN13_CACHE:-$HOME/.cache/oxil/debian13}"
 
-# Removes the root, but never across a mount: refuses if anything is still mounted below
+# Removes a root, but never across a mount: refuses if anything is still mounted below
 # it in this machine's namespace, and rm stays on the root's own file system regardless.
 remove_root() {
-    [ -e "$target" ] || return 0
-    if awk -v t="$target" '$5 == t || index($5, t "/") == 1 { found = 1 } END { exit !found }' /proc/self/mountinfo; then
-        echo "Not removing $target: something is still mounted below it:" >&2
-        awk -v t="$target" '$5 == t || index($5, t "/") == 1 { print "  " $5 }' /proc/self/mountinfo >&2
+    local dir="$1"
+    [ -e "$dir" ] || return 0
+    if awk -v t="$dir" '$5 == t || index($5, t "/") == 1 { found = 1 } END { exit !found }' /proc/self/mountinfo; then
+        echo "Not removing $dir: something is still mounted below it:" >&2
+        awk -v t="$dir" '$5 == t || index($5, t "/") == 1 { print "  " $5 }' /proc/self/mountinfo >&2
         return 1
     fi
-    rm -rf --one-file-system "$target"
+    rm -rf --one-file-system "$dir"
 }
 
-trap 'status=$?; trap - EXIT INT TERM; remove_root || status=1; exit $status' EXIT
+trap 'status=$?; trap - EXIT INT TERM; remove_root "$target" || status=1; exit $status' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-remove_root
+# Each run has a root of its own (root.PID); one left by a run that was killed goes now.
 mkdir -p "$work" "$cache/debootstrap" "$cache/archives/partial"
+for old in "$work"/root.*; do
+    [ -e "$old" ] || continue
+    kill -0 "${old##*.}" 2> /dev/null && continue
+    remove_root "$old"
+done
+
+# The package cache serves one run at a time (apt locks it); a run beside another goes without.
+exec 9> "$cache/.lock"
+use_cache=yes
+flock -n 9 || use_cache=no
+cache_options=()
+[ "$use_cache" = yes ] && cache_options=(--cache-dir="$cache/debootstrap")
 
 echo "Making a Debian 13 root in $target"
 started=$SECONDS
-debootstrap --variant=minbase --cache-dir="$cache/debootstrap" \
+log="$work/debootstrap.$$.log"
+debootstrap --variant=minbase "${cache_options[@]}" \
     --keyring=/usr/share/keyrings/debian-archive-keyring.gpg \
-    trixie "$target" "$mirror" > "$work/debootstrap.log" 2>&1 \
-    || { tail -n 30 "$work/debootstrap.log" >&2; exit 1; }
+    trixie "$target" "$mirror" > "$log" 2>&1 \
+    || { tail -n 30 "$log" >&2; exit 1; }
+rm -f "$log"
 
 # apt's sources as a Debian 13 install writes them.
 rm -f "$target/etc/apt/sources.list"
@@ -80,15 +95,22 @@ echo "debian13" > "$target/etc/hostname"
 # Keep what apt downloads: the cache is bound in from outside the root.
 echo 'Binary::apt::APT::Keep-Downloaded-Packages "true";' > "$target/etc/apt/apt.conf.d/90keep-packages"
 
-git clone -q "$project" "$target/root/oxil"
+# A clean clone of what is committed, as a new user would have it; a tree without git's
+# data is copied instead, without its builds.
+if git -C "$project" rev-parse --git-dir > /dev/null 2>&1; then
+    git clone -q "$project" "$target/root/oxil"
+else
+    mkdir -p "$target/root/oxil"
+    tar -C "$project" --exclude=./build -cf - . | tar -C "$target/root/oxil" -xf -
+fi
 echo "Root made in $((SECONDS - started)) s; running ${command[*]} in it"
 
 # Inside the namespaces: mount what the root needs, run the command in it, and unmount
 # in reverse order on the way out (the namespace would drop them anyway).
 inside='
 set -u
-target="$1" cache="$2"
-shift 2
+target="$1" cache="$2" use_cache="$3"
+shift 3
 mounted=()
 undo() {
     local i
@@ -104,13 +126,15 @@ mount -t proc proc "$target/proc" && mounted+=("$target/proc") || exit 1
 bind /sys || exit 1
 bind /dev || exit 1
 mountpoint -q "$target/dev/pts" || { mount --bind /dev/pts "$target/dev/pts" && mounted+=("$target/dev/pts"); } || exit 1
-mount --bind "$cache/archives" "$target/var/cache/apt/archives" && mounted+=("$target/var/cache/apt/archives") || exit 1
+if [ "$use_cache" = yes ]; then
+    mount --bind "$cache/archives" "$target/var/cache/apt/archives" && mounted+=("$target/var/cache/apt/archives") || exit 1
+fi
 chroot "$target" /usr/bin/env -i HOME=/root USER=root LOGNAME=root TERM="${TERM:-dumb}" LANG=C.UTF-8 \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     /bin/bash -c "cd /root/oxil && exec \"\$@\"" command "$@"
 '
 status=0
 unshare --mount --propagation private --pid --fork --kill-child \
-    bash -c "$inside" inside "$target" "$cache" "${command[@]}" || status=$?
+    bash -c "$inside" inside "$target" "$cache" "$use_cache" "${command[@]}" || status=$?
 echo "${command[*]} in Debian 13 exited with $status after $((SECONDS - started)) s"
 exit $status
