@@ -165,8 +165,8 @@ bool parseOptions (int argc, char** argv, Options& options)
         {
             options.quick = true;
             options.seconds = 1.0;
-            rates = { 48000.0 };
-            blocks = { 512 };
+            rates.assign (1, 48000.0);
+            blocks.assign (1, 512);
         }
         else if (arg == "--repeat" && hasValue)  options.repeats = std::max (1, std::atoi (argv[++i]));
         else if (arg == "--seconds" && hasValue) options.seconds = std::max (0.1, std::atof (argv[++i]));
