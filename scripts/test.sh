@@ -5,7 +5,7 @@
 #
 # OXIL_TEST_SANITIZERS=off builds and runs the same tests without the sanitizers (a tree of its
 # own, build/test-unsanitized) and leaves out the ThreadSanitizer run: for machines that cannot
-# run sanitized programs. OXIL_TEST_WINDOWS=off leaves out the Windows build and its tests.
+# run sanitized programs.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/packages.sh"
@@ -75,8 +75,4 @@ if [ -x "$build/bench/oxil_editor_bench" ]; then
 fi
 
 # The 64-bit Windows build: engine and end-to-end tests cross-built and run under Wine.
-if [ "${OXIL_TEST_WINDOWS:-on}" = off ]; then
-    echo "The Windows build and its tests under Wine are left out (OXIL_TEST_WINDOWS=off)."
-else
-    bash "$root/scripts/test-windows.sh"
-fi
+bash "$root/scripts/test-windows.sh"
