@@ -27,9 +27,9 @@ Every build of this project uses JUCE $oxil_juce_version as Debian 12 packages i
 archive has another version, so the scripts fetch Debian 12's packages from
 $(oxil_debian12_mirrors).
 Nothing was built. Supply JUCE $oxil_juce_version in one of these ways and run the script again:
-  - OXIL_DEBIAN_MIRROR=URL: a Debian mirror that has Debian 12 (bookworm), for example
-    http://archive.debian.org/debian once it has left the mirrors;
-  - the two .deb files (from any Debian mirror or snapshot.debian.org) unpacked with
+  - OXIL_DEBIAN_MIRROR=URL and OXIL_DEBIAN_SECURITY_MIRROR=URL: a Debian mirror that still
+    has Debian 12 (bookworm), or Debian's archive of old releases once it has left the mirrors;
+  - the two .deb files (from any Debian mirror, or Debian's snapshot archive) unpacked with
     dpkg-deb -x into one folder, then OXIL_JUCE_DIR=FOLDER/usr/lib/$(oxil_multiarch)/cmake/JUCE-$oxil_juce_version,
     after changing the absolute /usr paths in that folder's JUCEConfig.cmake to FOLDER/usr;
   - OXIL_JUCE_DIR=the folder holding the JUCEConfig.cmake of a JUCE $oxil_juce_version of your own.
@@ -60,6 +60,7 @@ oxil_system_offers_juce() {
 oxil_fetch_debian12_juce() {
     local stamp="$oxil_juce_unpacked/.complete"
     [ -f "$stamp" ] && return 0
+    oxil_debian_mirrors || return 1
     echo "Fetching JUCE $oxil_juce_version from Debian 12 (juce-modules-source $oxil_juce_debian_version)"
     oxil_debian12_update || oxil_juce_fail "Debian 12's package lists could not be fetched (above)." || return 1
 

@@ -82,3 +82,14 @@ oxil_jobs() {
 oxil_project="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$oxil_project/scripts/debian12.sh"
 source "$oxil_project/scripts/juce.sh"
+
+# The Windows part builds libpng and libjpeg from Debian 12's sources, once per build tree
+# (windows-common.sh). Until it has, the scripts that run it (test.sh ends with
+# test-windows.sh) need Debian's mirrors: without them they stop here, before anything is
+# installed or built, not after the Linux builds.
+oxil_windows_libs="$oxil_project/build/windows-libs"
+case "$(basename "$0")" in
+    build-windows.sh | test-windows.sh | test.sh)
+        [ -f "$oxil_windows_libs/prefix/.complete" ] || oxil_debian_mirrors || exit 1
+        ;;
+esac

@@ -9,7 +9,8 @@
 #
 # The root lives in build/debian13/root.PID; with its builds it takes 10 to 30 GB. Downloaded
 # packages are kept outside it, in OXIL_DEBIAN13_CACHE (default ~/.cache/oxil/debian13),
-# so a second run fetches less. OXIL_DEBIAN_MIRROR names another Debian mirror.
+# so a second run fetches less. The root comes from this machine's Debian mirrors, and its apt
+# uses them too; OXIL_DEBIAN_MIRROR and OXIL_DEBIAN_SECURITY_MIRROR name others.
 #
 # The mounts the root needs (/dev, /dev/pts, /sys and /dev/shm bound from this machine, a
 # /proc of its own, the package cache) live in a mount namespace of their own: they never
@@ -25,11 +26,11 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 command=("$@")
 [ ${#command[@]} -eq 0 ] && command=(scripts/test.sh)
+# Before anything is installed or made: the mirrors the root comes from.
+oxil_debian_mirrors || exit 1
 
 oxil_install_packages debootstrap debian-archive-keyring git mount util-linux
 
-mirror="${OXIL_DEBIAN_MIRROR:-http://deb.debian.org/debian}"
-security_mirror="${OXIL_DEBIAN_SECURITY_MIRROR:-http://deb.debian.org/debian-security}"
 work="$project/build/debian13"
 target="$work/root.$$"
 cache="${OXIL_DEBIAN13_CACHE:-$HOME/.cache/oxil/debian13}"
@@ -71,7 +72,7 @@ started=$SECONDS
 log="$work/debootstrap.$$.log"
 debootstrap --variant=minbase "${cache_options[@]}" \
     --keyring=/usr/share/keyrings/debian-archive-keyring.gpg \
-    trixie "$target" "$mirror" > "$log" 2>&1 \
+    trixie "$target" "$oxil_debian_archive" > "$log" 2>&1 \
     || { tail -n 30 "$log" >&2; exit 1; }
 rm -f "$log"
 
@@ -79,13 +80,13 @@ rm -f "$log"
 rm -f "$target/etc/apt/sources.list"
 cat > "$target/etc/apt/sources.list.d/debian.sources" <<EOF
 Types: deb
-URIs: $mirror
+URIs: $oxil_debian_archive
 Suites: trixie trixie-updates
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 
 Types: deb
-URIs: $security_mirror
+URIs: $oxil_debian_security
 Suites: trixie-security
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg

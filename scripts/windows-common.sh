@@ -5,15 +5,15 @@
 # Debian's JUCE is built against the system's zlib, libpng and libjpeg instead of the
 # copies JUCE bundles, and Debian ships MinGW-w64 builds of zlib only. libpng and
 # libjpeg are therefore built here from Debian's own source packages, into a prefix
-# inside the build tree. The sources are always Debian 12's, whatever Debian builds, so
-# the bundle's inputs are the same on every release; they are fetched through the private
-# apt configuration of debian12.sh (no root, no change to the system's apt configuration).
+# inside the build tree ($oxil_windows_libs, set by packages.sh). The sources are always
+# Debian 12's, whatever Debian builds, so the bundle's inputs are the same on every
+# release; they are fetched through the private apt configuration of debian12.sh, from
+# this machine's Debian mirrors (no root, no change to the system's apt configuration).
 
 # JUCE's juce_core uses __DATE__ and __TIME__ (for a compilation date we never read),
 # which would keep ccache from ever reusing that largest module's object.
 export CCACHE_SLOPPINESS="$(ccache --get-config sloppiness 2> /dev/null || true),time_macros"
 
-oxil_windows_libs="$root/build/windows-libs"
 oxil_windows_prefix="$oxil_windows_libs/prefix"
 oxil_windows_toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 
@@ -60,6 +60,7 @@ oxil_build_windows_library() {
 oxil_windows_libraries() {
     local stamp="$oxil_windows_prefix/.complete"
     [ -f "$stamp" ] && return 0
+    oxil_debian_mirrors || return 1
 
     echo "Building libpng and libjpeg for Windows from Debian's source packages"
     rm -rf "$oxil_windows_libs/src" "$oxil_windows_libs/build" "$oxil_windows_prefix"

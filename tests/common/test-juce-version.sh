@@ -43,7 +43,7 @@ stub() {
 }
 # Every package is installed except any JUCE; the system's archive offers JUCE 8.0.6.
 stub dpkg-query 'case "$1" in -W) echo "install ok installed" ;; *) exit 1 ;; esac'
-stub apt-cache 'case "$*" in *madison*juce-modules-source*) echo "juce-modules-source | 8.0.6+ds-2 | http://deb.debian.org/debian trixie/main amd64 Packages" ;; esac'
+stub apt-cache 'case "$*" in *madison*juce-modules-source*) echo "juce-modules-source | 8.0.6+ds-2 | http://debian.mirror.invalid/debian trixie/main amd64 Packages" ;; esac'
 stub cmake 'echo "cmake $*" >> "$OXIL_TEST_LOG"'
 stub sudo 'echo "sudo $*" >> "$OXIL_TEST_LOG"'
 
