@@ -40,10 +40,10 @@ oxil_debian_mirrors() {
     [ -n "$oxil_debian_archive" ] && [ -n "$oxil_debian_security" ] && return 0
     cat >&2 <<'EOF'
 No Debian mirror in this machine's apt configuration: its sources name no Debian archive
-(suites such as bookworm or trixie-updates) or no Debian security archive (suites ending in
--security). Set OXIL_DEBIAN_MIRROR and OXIL_DEBIAN_SECURITY_MIRROR to the URLs of a Debian
-mirror's archive and security archive (the folders that hold dists/), and run the script
-again.
+(suites such as bookworm or trixie-updates) or no Debian security archive (a suite ending
+in -security). Set OXIL_DEBIAN_MIRROR and OXIL_DEBIAN_SECURITY_MIRROR to the URLs of a
+Debian mirror's archive and security archive (the folders holding dists/), and run the
+script again.
 EOF
     return 1
 }
