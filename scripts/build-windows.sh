@@ -4,6 +4,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/packages.sh"
 source "$root/scripts/windows-common.sh"
+oxil_check_windows_mirrors || exit 1
 
 oxil_install_packages "${OXIL_BUILD_PACKAGES[@]}" "${OXIL_WINDOWS_PACKAGES[@]}"
 oxil_use_juce

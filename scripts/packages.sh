@@ -84,12 +84,30 @@ source "$oxil_project/scripts/debian12.sh"
 source "$oxil_project/scripts/juce.sh"
 
 # The Windows part builds libpng and libjpeg from Debian 12's sources, once per build tree
-# (windows-common.sh). Until it has, the scripts that run it (test.sh ends with
-# test-windows.sh) need Debian's mirrors: without them they stop here, before anything is
-# installed or built, not after the Linux builds.
+# (windows-common.sh). Until it has, the scripts that run it need Debian's mirrors, and say
+# so before anything is installed or built, not after the Linux builds.
 oxil_windows_libs="$oxil_project/build/windows-libs"
-case "$(basename "$0")" in
-    build-windows.sh | test-windows.sh | test.sh)
-        [ -f "$oxil_windows_libs/prefix/.complete" ] || oxil_debian_mirrors || exit 1
-        ;;
-esac
+oxil_check_windows_mirrors() {
+    [ -f "$oxil_windows_libs/prefix/.complete" ] || oxil_debian_mirrors
+}
+
+# Runs a stage of a script and says how long it took; the times add up in oxil_stage_times
+# for the script's summary. A slow run then shows where its time went.
+oxil_stage_times=()
+oxil_stage() {
+    local name="$1" started=$SECONDS status=0
+    shift
+    echo "== $name"
+    "$@" || status=$?
+    local took="$name $((SECONDS - started)) s"
+    [ "$status" -ne 0 ] && took="$took (failed)"
+    oxil_stage_times+=("$took")
+    echo "== $took"
+    return "$status"
+}
+
+# The stage times so far, on one line.
+oxil_stage_summary() {
+    local IFS=,
+    echo "${oxil_stage_times[*]}" | sed 's/,/, /g'
+}

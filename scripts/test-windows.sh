@@ -8,14 +8,16 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/packages.sh"
 source "$root/scripts/windows-common.sh"
+oxil_check_windows_mirrors || exit 1
+trap 'echo "scripts/test-windows.sh stages: $(oxil_stage_summary)"' EXIT
 
-oxil_install_packages "${OXIL_BUILD_PACKAGES[@]}" "${OXIL_TEST_PACKAGES[@]}" \
-                      "${OXIL_WINDOWS_PACKAGES[@]}" "${OXIL_WINDOWS_TEST_PACKAGES[@]}"
+oxil_stage "windows packages" oxil_install_packages "${OXIL_BUILD_PACKAGES[@]}" "${OXIL_TEST_PACKAGES[@]}" \
+    "${OXIL_WINDOWS_PACKAGES[@]}" "${OXIL_WINDOWS_TEST_PACKAGES[@]}"
 oxil_use_juce
-oxil_windows_libraries
+oxil_stage "windows libraries" oxil_windows_libraries
 
 build="$root/build/windows-test"
-oxil_configure_windows "$build" -DOXIL_TESTS=ON
+oxil_stage "windows configure" oxil_configure_windows "$build" -DOXIL_TESTS=ON
 
 targets=()
 for source in "$root"/tests/engine/test_*.cpp "$root"/tests/e2e/test_*.cpp; do
@@ -34,7 +36,7 @@ core_programs=(
 for program in "${core_programs[@]}"; do
     targets+=("core_$program")
 done
-cmake --build "$build" --target "${targets[@]}" -j "$(oxil_jobs)"
+oxil_stage "windows build" cmake --build "$build" --target "${targets[@]}" -j "$(oxil_jobs)"
 
 # A fresh prefix each run; the home folder is private too, since Wine links some of
 # the prefix's user folders and its trash to the Unix home.
@@ -49,14 +51,14 @@ export OXIL_DISPOSABLE_PROFILE=1
 export OXIL_WINDOWS_CORE_TESTS="^core\.($(IFS='|'; echo "${core_programs[*]}"))\$"
 rm -rf "$build/wine"
 mkdir -p "$HOME" "$WINEPREFIX"
-trap 'wineserver -k 2> /dev/null; wineserver -w 2> /dev/null || true' EXIT
+trap 'wineserver -k 2> /dev/null; wineserver -w 2> /dev/null || true; echo "scripts/test-windows.sh stages: $(oxil_stage_summary)"' EXIT
 
 # One Wine server for the whole run, so the test programs that start side by side find
 # the prefix's services running. The prefix is made on the display the tests use, so
 # Wine has registered that display's adapter (JUCE's windows need DXGI) before any test
 # starts. The run has an X server of its own (an Xvfb that picks a free display itself);
 # it runs no window manager: Wine need not wait for one to take or release windows.
-"$root/tests/common/run-on-own-display.sh" bash -c '
+oxil_stage "windows tests" "$root/tests/common/run-on-own-display.sh" bash -c '
     set -e
     wineserver -p
     if ! wine wineboot --init > "$WINEPREFIX.boot.log" 2>&1; then

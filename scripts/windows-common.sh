@@ -10,10 +10,6 @@
 # release; they are fetched through the private apt configuration of debian12.sh, from
 # this machine's Debian mirrors (no root, no change to the system's apt configuration).
 
-# JUCE's juce_core uses __DATE__ and __TIME__ (for a compilation date we never read),
-# which would keep ccache from ever reusing that largest module's object.
-export CCACHE_SLOPPINESS="$(ccache --get-config sloppiness 2> /dev/null || true),time_macros"
-
 oxil_windows_prefix="$oxil_windows_libs/prefix"
 oxil_windows_toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 
