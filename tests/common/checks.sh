@@ -7,6 +7,9 @@
 #   [ "$got" = "$expected" ]; check $? "what was expected, and what came"
 #   skip "what was left out, and why"
 #   finish
+#
+# Script tests put stand-ins for programs in $work/bin, ahead of the real ones on PATH:
+#   stub NAME 'shell commands'
 
 failures=0
 skipped=()
@@ -31,4 +34,9 @@ finish() {
         exit 77
     fi
     exit 0
+}
+
+stub() {
+    printf '#!/bin/sh\n%s\n' "$2" > "$work/bin/$1"
+    chmod +x "$work/bin/$1"
 }

@@ -86,10 +86,6 @@ check $? "an archive without a security mirror is not enough: $got"
 # Stand-ins: every package is installed, the system's archive offers no JUCE, and whatever
 # would install, build, fetch or make a root only says it was called. apt-get answers for
 # itself only what reads the configuration.
-stub() {
-    printf '#!/bin/sh\n%s\n' "$2" > "$work/bin/$1"
-    chmod +x "$work/bin/$1"
-}
 stub dpkg-query 'case "$1" in -W) echo "install ok installed" ;; *) exit 1 ;; esac'
 stub apt-cache 'exit 0'
 stub apt-get '[ "$1" = indextargets ] && exec "$OXIL_TEST_APT_GET" "$@"; echo "apt-get $*" >> "$OXIL_TEST_LOG"; exit 1'

@@ -11,10 +11,6 @@ source "$here/checks.sh"
 work="$(mktemp -d "${TMPDIR:-/tmp}/oxil-packages-test.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/bin"
-stub() {
-    printf '#!/bin/sh\n%s\n' "$2" > "$work/bin/$1"
-    chmod +x "$work/bin/$1"
-}
 # "present" is installed, anything else is not.
 stub dpkg-query 'for arg; do last="$arg"; done; [ "$last" = present ] && echo "install ok installed"; exit 0'
 stub id '[ "$1" = -u ] && echo "$OXIL_TEST_UID"'

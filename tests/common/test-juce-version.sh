@@ -37,10 +37,6 @@ grep -qF "JUCE found: $fake/JUCEConfig.cmake (version 8.0.6)" <<< "$joined"; che
 project="$work/project"
 mkdir -p "$project" "$work/bin" "$work/home"
 cp -R "$root/scripts" "$project/"
-stub() {
-    printf '#!/bin/sh\n%s\n' "$2" > "$work/bin/$1"
-    chmod +x "$work/bin/$1"
-}
 # Every package is installed except any JUCE; the system's archive offers JUCE 8.0.6.
 stub dpkg-query 'case "$1" in -W) echo "install ok installed" ;; *) exit 1 ;; esac'
 stub apt-cache 'case "$*" in *madison*juce-modules-source*) echo "juce-modules-source | 8.0.6+ds-2 | http://debian.mirror.invalid/debian trixie/main amd64 Packages" ;; esac'
