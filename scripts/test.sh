@@ -72,7 +72,7 @@ trap summary EXIT
 packages=("${OXIL_BUILD_PACKAGES[@]}" "${OXIL_TEST_PACKAGES[@]}")
 runs windows && packages+=("${OXIL_WINDOWS_PACKAGES[@]}" "${OXIL_WINDOWS_TEST_PACKAGES[@]}")
 oxil_stage packages oxil_install_packages "${packages[@]}"
-oxil_use_juce
+oxil_stage juce oxil_use_juce
 
 export ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
