@@ -25,7 +25,7 @@ fi
 oxil_use_juce
 
 build="$root/build/bench"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DOXIL_BENCH=ON "${OXIL_JUCE_CMAKE_ARGS[@]}"
+oxil_configure "$build" -DCMAKE_BUILD_TYPE=Release -DOXIL_BENCH=ON "${OXIL_JUCE_CMAKE_ARGS[@]}"
 cmake --build "$build" --target oxil_bench oxil_editor_bench -j "$(oxil_jobs)"
 
 case "$which" in

@@ -3,7 +3,7 @@
 # Sourced by every script; it brings the JUCE the builds use (juce.sh).
 
 OXIL_BUILD_PACKAGES=(
-    build-essential cmake pkg-config ccache
+    build-essential cmake ninja-build pkg-config ccache
     libfreetype-dev libfontconfig1-dev libasound2-dev
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
     zlib1g-dev libpng-dev libjpeg-dev
@@ -20,11 +20,10 @@ OXIL_TEST_PACKAGES=(
 )
 
 # The Windows cross build (scripts/build-windows.sh) and its tests under Wine.
-# dpkg-dev unpacks the Debian source packages of libpng and libjpeg; Ninja builds the
-# test targets side by side.
+# dpkg-dev unpacks the Debian source packages of libpng and libjpeg.
 OXIL_WINDOWS_PACKAGES=(
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-    libz-mingw-w64-dev dpkg-dev ninja-build
+    libz-mingw-w64-dev dpkg-dev
 )
 OXIL_WINDOWS_TEST_PACKAGES=(
     wine wine64
@@ -77,6 +76,20 @@ oxil_jobs() {
     [ "$by_memory" -lt 1 ] && by_memory=1
     [ "$by_memory" -lt "$cores" ] && cores=$by_memory
     echo "$cores"
+}
+
+# Configures a Linux build tree of the project with Ninja: oxil_configure TREE [cmake args...].
+# Ninja compiles the files of every target side by side, where Make finishes each library
+# before it starts the files that link it, which leaves cores idle. A tree that another
+# generator made is made afresh: CMake cannot switch a tree's generator.
+oxil_configure() {
+    local tree="$1"
+    shift
+    if [ -f "$tree/CMakeCache.txt" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$tree/CMakeCache.txt"; then
+        echo "Making $tree afresh for Ninja"
+        rm -rf "$tree"
+    fi
+    cmake -S "$oxil_project" -B "$tree" -G Ninja "$@"
 }
 
 oxil_project="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -8,7 +8,7 @@ oxil_install_packages "${OXIL_BUILD_PACKAGES[@]}"
 oxil_use_juce
 
 build="$root/build/release"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release "${OXIL_JUCE_CMAKE_ARGS[@]}"
+oxil_configure "$build" -DCMAKE_BUILD_TYPE=Release "${OXIL_JUCE_CMAKE_ARGS[@]}"
 cmake --build "$build" --target Oxil_VST3 -j "$(oxil_jobs)"
 
 bundle="$build/Oxil_artefacts/Release/VST3/Vornhale Oxil.vst3"

@@ -81,7 +81,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
 if runs ctest || runs bench; then
     bench=OFF
     runs bench && bench=ON
-    oxil_stage configure cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXIL_TESTS=ON \
+    oxil_stage configure oxil_configure "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXIL_TESTS=ON \
         -DOXIL_SANITIZE="$sanitize" -DOXIL_BENCH="$bench" "${OXIL_JUCE_CMAKE_ARGS[@]}"
     oxil_stage build cmake --build "$build" -j "$(oxil_jobs)"
 fi
@@ -109,7 +109,7 @@ fi
 if runs tsan; then
     if [ "$sanitize" = ON ]; then
         tsan="$root/build/tsan"
-        oxil_stage "tsan configure" cmake -S "$root" -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXIL_TESTS=ON \
+        oxil_stage "tsan configure" oxil_configure "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXIL_TESTS=ON \
             -DOXIL_TSAN=ON "${OXIL_JUCE_CMAKE_ARGS[@]}"
         oxil_stage "tsan build" cmake --build "$tsan" --target e2e_test_vst3_concurrency -j "$(oxil_jobs)"
         TSAN_OPTIONS="second_deadlock_stack=1:suppressions=\"$root/tests/e2e/tsan.supp\":${TSAN_OPTIONS:-}" \
