@@ -130,8 +130,9 @@ mountpoint -q "$target/dev/pts" || { mount --bind /dev/pts "$target/dev/pts" && 
 if [ "$use_cache" = yes ]; then
     mount --bind "$cache/archives" "$target/var/cache/apt/archives" && mounted+=("$target/var/cache/apt/archives") || exit 1
 fi
+# ccache stays off: its cache would be removed with the root, so filling it only costs time.
 chroot "$target" /usr/bin/env -i HOME=/root USER=root LOGNAME=root TERM="${TERM:-dumb}" LANG=C.UTF-8 \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin CCACHE_DISABLE=1 \
     /bin/bash -c "cd /root/oxil && exec \"\$@\"" command "$@"
 '
 status=0
